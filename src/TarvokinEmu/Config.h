@@ -15,8 +15,11 @@ namespace TarvokinEmu {
 struct Config {
     int screenWidth = 800;
     int screenHeight = 600;
-    // The scale of the picture in a window; full screen scales to fit.
+    // The window's starting size, as a multiple of the screen; the picture
+    // then scales with the window, and full screen scales it to fit.
     int zoom = 1;
+    // Scale by whole numbers only (sharp pixels, wider black bars).
+    bool pixelExact = false;
     int leftSoftKey = platform::phone::kLeftSoftKey;
     int rightSoftKey = platform::phone::kRightSoftKey;
     int keyUp = platform::phone::kUp;

@@ -18,7 +18,6 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/KeyCodes.h"
-#include "platform/RasterKernels.h"
 
 namespace TarvokinEmu {
 
@@ -70,12 +69,6 @@ void Emulator::resetClassState() {
     config() = Config{};
     shared().reset();
     resetFirstUseTraces();
-}
-
-const std::vector<platform::DisplayMode>& Emulator::preferredDisplayModes() {
-    static const std::vector<platform::DisplayMode> modes = {
-        {800, 600, 32, 0}, {800, 600, 16, 0}, {800, 600, 8, 0}};
-    return modes;
 }
 
 Emulator::Emulator() = default;
@@ -156,22 +149,14 @@ void Emulator::setupWindow(bool fullScreenRequested) {
 
     if (shared().fullScreen) {
         window_->dispose();
+        window_->setResizable(false);
         window_->setDecorated(false);
         window_->show();
         savedDisplayMode_ = window_->currentDisplayMode();
-        const platform::DisplayMode* chosen = nullptr;
-        std::vector<platform::DisplayMode> available;
-        if (window_->displayChangeSupported()) available = window_->displayModes();
-        for (const auto& wanted : preferredDisplayModes()) {
-            auto it = std::find_if(available.begin(), available.end(), [&](const platform::DisplayMode& m) {
-                return m.width == wanted.width && m.height == wanted.height && m.bitDepth == wanted.bitDepth;
-            });
-            if (it != available.end()) {
-                chosen = &*it;
-                break;
-            }
-        }
-        window_->enterFullScreen(chosen);
+        // The desktop's own mode, the screen scaled to fill it: a mode
+        // switch is refused or emulated by most of today's desktops, and
+        // leaves a small picture where it is.
+        window_->enterFullScreen(nullptr);
         insets_ = {};
         updatePlacement();
         paintPending_ = PaintPending;
@@ -195,28 +180,95 @@ void Emulator::resizeWindow() {
     platform::Size screen = window_->screenSize();
     window_->setLocation((screen.width - width) / 2, (screen.height - height) / 2);
     insets_ = in;
+    // The size just asked for; the window reports its real one when it
+    // has taken it (or the user changes it).
     placementX_ = in.left;
     placementY_ = in.top;
     placementScale_ = c.zoom;
+    placementWidth_ = c.screenWidth * c.zoom;
+    placementHeight_ = c.screenHeight * c.zoom;
     paintPending_ = PaintPending;
     presentNeeded_ = true;
+    window_->setResizable(true);
     window_->show();
 }
 
+Emulator::Placement Emulator::fit(int cw, int ch, int sw, int sh, bool pixelExact) {
+    Placement at;
+    sw = std::max(sw, 1);
+    sh = std::max(sh, 1);
+    if (cw <= 0 || ch <= 0) {
+        at.width = sw;
+        at.height = sh;
+        return at;
+    }
+    at.scale = std::max(1, std::min(cw / sw, ch / sh));
+    if (pixelExact) {
+        at.width = sw * at.scale;
+        at.height = sh * at.scale;
+    } else if (std::int64_t{cw} * sh >= std::int64_t{ch} * sw) {
+        // Wider than the screen: full height, bars left and right.
+        at.height = ch;
+        at.width = static_cast<int>(std::int64_t{sw} * ch / sh);
+    } else {
+        at.width = cw;
+        at.height = static_cast<int>(std::int64_t{sh} * cw / sw);
+    }
+    at.x = (cw - at.width) / 2;
+    at.y = (ch - at.height) / 2;
+    return at;
+}
+
+Emulator::Pointer Emulator::toScreen(const Placement& at, int wx, int wy, int sw, int sh) {
+    Pointer p;
+    const std::int64_t dx = std::int64_t{wx} - at.x, dy = std::int64_t{wy} - at.y;
+    const int w = std::max(at.width, 1), h = std::max(at.height, 1);
+    p.onScreen = dx >= 0 && dy >= 0 && dx < w && dy < h;
+    // Floor division, so that the bars left of and above the picture map
+    // below 0 and are clamped to the edge.
+    auto scaled = [](std::int64_t d, int screen, int shown) {
+        const std::int64_t n = d * screen;
+        return n >= 0 ? n / shown : -((-n + shown - 1) / shown);
+    };
+    p.x = static_cast<int>(std::clamp<std::int64_t>(scaled(dx, sw, w), 0, sw - 1));
+    p.y = static_cast<int>(std::clamp<std::int64_t>(scaled(dy, sh, h), 0, sh - 1));
+    return p;
+}
+
 void Emulator::updatePlacement() {
-    // Full screen: the largest whole scale that fits, centred on black, so a
-    // display without an 800 x 600 mode does not show the game in a corner.
-    // The zoom asked for is the window's, and comes back with it.
+    // The OpenGL path draws at whole scales only, so it is placed as the
+    // pixel-exact picture is.
     const Config& c = config();
-    platform::Size client = window_->clientSize();
-    int scale = std::max(1, std::min(client.width / c.screenWidth, client.height / c.screenHeight));
-    placementScale_ = scale;
-    placementX_ = (client.width - c.screenWidth * scale) / 2;
-    placementY_ = (client.height - c.screenHeight * scale) / 2;
+    const platform::Size client = window_->clientSize();
+    const Placement at = fit(client.width, client.height, c.screenWidth, c.screenHeight, c.pixelExact || c.openGl);
+    placementScale_ = at.scale;
+    placementWidth_ = at.width;
+    placementHeight_ = at.height;
+    placementX_ = insets_.left + at.x;
+    placementY_ = insets_.top + at.y;
 }
 
 Emulator::Placement Emulator::placement() const {
-    return Placement{placementX_.load(), placementY_.load(), placementScale_.load()};
+    return Placement{placementX_.load(), placementY_.load(), placementScale_.load(), placementWidth_.load(),
+                     placementHeight_.load()};
+}
+
+platform::PresentTarget Emulator::presentTarget() const {
+    const Config& c = config();
+    const Placement at = placement();
+    // Whole factors keep sharp pixels; anything else is filtered.
+    const bool whole = at.width % c.screenWidth == 0 && at.height % c.screenHeight == 0 &&
+                       at.width / c.screenWidth == at.height / c.screenHeight;
+    return {at.x - insets_.left, at.y - insets_.top, at.width, at.height, !whole};
+}
+
+void Emulator::windowResized() {
+    if (!window_) return;
+    if (!shared().fullScreen) insets_ = window_->insets();
+    updatePlacement();
+    // Shown at once in the new place; the next frame goes there too.
+    presentNeeded_ = true;
+    if (!shared().openGl && !openGlStarting_ && window_) window_->representAt(presentTarget());
 }
 
 // --- the MIDlet supervisor ------------------------------------------------
@@ -476,25 +528,16 @@ void Emulator::paintView() {
     if (!paintPending_.compare_exchange_strong(expected, PaintInProgress)) return;
     const Config& c = config();
     if (!shared().openGl && !openGlStarting_ && window_) {
-        Placement at = placement();
-        const int x = at.x - insets_.left, y = at.y - insets_.top, k = at.scale;
+        // The window scales the screen into its place.
+        const platform::PresentTarget target = presentTarget();
         const int w = c.screenWidth, h = c.screenHeight;
-        const std::size_t outPixels = static_cast<std::size_t>(w) * k * h * k;
         auto image = shared().screenImage;
         const std::uint32_t* pixels = image ? image->pixelBuffer() : nullptr;
         if (!pixels) {
-            viewBuffer_.assign(outPixels, 0xFFFFFFFFu);
-            window_->present(viewBuffer_.data(), w * k, h * k, x, y);
-        } else if (k == 1) {
-            window_->present(pixels, w, h, x, y);
-        } else {
-            viewBuffer_.resize(outPixels);
-            if (k == 2)
-                platform::raster::zoomExact2(pixels, w, h, zoomRowBuffer_, viewBuffer_.data());
-            else
-                platform::raster::zoomNearest(pixels, w, h, k, viewBuffer_.data());
-            window_->present(viewBuffer_.data(), w * k, h * k, x, y);
+            viewBuffer_.assign(static_cast<std::size_t>(w) * h, 0xFFFFFFFFu);
+            pixels = viewBuffer_.data();
         }
+        window_->present(pixels, w, h, target);
     }
     {
         std::lock_guard lock(presentMutex_);
@@ -614,12 +657,13 @@ void Emulator::keyEvent(const platform::KeyEvent& e) {
 void Emulator::mouseEvent(const platform::MouseEvent& e) {
     SharedState& s = shared();
     const Config& c = config();
-    Placement at = placement();
-    int x = std::clamp((e.x - at.x) / at.scale, 0, c.screenWidth - 1);
-    int y = std::clamp((e.y - at.y) / at.scale, 0, c.screenHeight - 1);
+    const Pointer p = toScreen(placement(), e.x, e.y, c.screenWidth, c.screenHeight);
+    const int x = p.x, y = p.y;
     s.lastPointerX = x;
     s.lastPointerY = y;
     if (!s.midletRunning) return;
+    // A press in the bars around the picture is on nothing.
+    if (!p.onScreen && e.type == platform::MouseEvent::Type::Pressed) return;
     Canvas* canvas = s.currentCanvas.load();
     if (!canvas) return;
     guarded([&] { deliverMouse(*canvas, e, x, y); });

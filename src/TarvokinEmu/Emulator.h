@@ -53,9 +53,6 @@ public:
     // first-use traces (tests).
     static void resetClassState();
 
-    // The preferred full-screen modes, in order of preference.
-    static const std::vector<platform::DisplayMode>& preferredDisplayModes();
-
     Emulator();
     ~Emulator() override;
 
@@ -79,12 +76,26 @@ public:
                         int hotY = 0);
     void showCursor(bool visible);
 
-    // Where the phone screen sits in the window, and the scale in force.
-    // Offsets are from the window's outer corner (insets included).
+    // Where the phone screen sits in the window and how large it is shown.
+    // Offsets are from the window's outer corner (insets included); scale is
+    // the largest whole factor that fits (what the OpenGL path uses).
     struct Placement {
         int x = 0, y = 0, scale = 1;
+        int width = 0, height = 0;
+        bool operator==(const Placement&) const = default;
     };
     Placement placement() const;
+    // The screen (sw x sh) fitted into a client area (cw x ch), centred, the
+    // aspect ratio kept; pixel-exact fits by whole factors only. Offsets are
+    // from the client area's corner.
+    static Placement fit(int clientWidth, int clientHeight, int screenWidth, int screenHeight, bool pixelExact);
+    // A window position to a phone-screen point, or nullopt in the bars
+    // around the picture (the point is then clamped to the screen's edge).
+    struct Pointer {
+        int x = 0, y = 0;
+        bool onScreen = false;
+    };
+    static Pointer toScreen(const Placement& at, int windowX, int windowY, int screenWidth, int screenHeight);
     platform::Window* window() const { return window_.get(); }
 
     // The supervisor body (runs on its own thread; public for tests).
@@ -96,6 +107,7 @@ public:
     void windowEvent(int id) override;
     void windowClosing() override;
     void paintView() override;
+    void windowResized() override;
     void keyEvent(const platform::KeyEvent& e) override;
     void mouseEvent(const platform::MouseEvent& e) override;
     void displayLost() override;
@@ -159,6 +171,9 @@ private:
     std::atomic<bool> closing_{false};
     std::atomic<bool> supervisorRunning_{false};  // inside its loop or before
     std::atomic<int> placementX_{0}, placementY_{0}, placementScale_{1};
+    std::atomic<int> placementWidth_{0}, placementHeight_{0};
+    // Event thread: the target of the window's present for the placement.
+    platform::PresentTarget presentTarget() const;
     platform::Insets insets_;
     std::atomic<bool> defaultTitleShown_{false};
     // A full-screen switch counts as going on until this time (clock ms):
@@ -167,8 +182,7 @@ private:
     static constexpr std::int64_t kSwitchSettleMillis = 500;
     std::atomic<std::int64_t> switchSettlesAt_{kNever};
     std::int64_t lastFrameTime_ = 0;
-    std::vector<std::uint32_t> zoomRowBuffer_;   // the zoom-2 buffer
-    std::vector<std::uint32_t> viewBuffer_;      // the zoomed picture
+    std::vector<std::uint32_t> viewBuffer_;      // the white screen before the first
     std::optional<platform::DisplayMode> savedDisplayMode_;
     // Held by the frame while it paints and by resizeWindow while the
     // window changes.

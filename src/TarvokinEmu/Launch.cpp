@@ -72,6 +72,7 @@ std::optional<std::string> Launch::applyCommandLine(const std::vector<std::strin
         if (a[i] == "-debug") c.debugOutput = true;
         if (a[i] == "-font" && i + 1 < n) c.fontName = a[++i];
         if (a[i] == "-3d") c.openGl = true;
+        if (a[i] == "-pixelExact") c.pixelExact = true;
         if (a[i] == "-maxFPS" && i + 1 < n) setIf(++i, c.maxFps);
         if (a[i] == "-keymap" && i + 1 < n) {
             c.keymapName = a[++i];
@@ -145,7 +146,7 @@ void Launch::printConfiguration() {
     Console::println("Current configuration:");
     Console::println("----------------------");
     Console::println("Canvas: " + std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight));
-    Console::println("Zoom: x" + std::to_string(c.zoom));
+    Console::println("Zoom: x" + std::to_string(c.zoom) + (c.pixelExact ? ", pixel-exact" : ""));
     Console::println("Softkeys: (" + std::to_string(c.leftSoftKey) + ")(" + std::to_string(c.rightSoftKey) + ")");
     Console::println("Font: " + c.fontName.value_or("null"));
     Console::println("Keymap: " + c.keymapName);

@@ -205,9 +205,9 @@ void MainCanvas::deliverKeyPressed(int keyCode) {
     s.heldKeys.push_back(keyCode);
     s.heldTop = static_cast<int>(s.heldKeys.size()) - 1;
     if (keyCode == -6) {
-        // With nothing on the left, the key (Escape) backs out through the right softkey.
-        const int command = s.leftCommand != -1 ? s.leftCommand : s.rightCommand;
-        if (command != -1) s.listener->onKey(command, GameMidlet::KEY_COMMAND);
+        // Escape backs out; a confirming softkey is only ever clicked or
+        // reached with FIRE.
+        if (const int command = backCommand(); command != -1) s.listener->onKey(command, GameMidlet::KEY_COMMAND);
     } else if (keyCode == -7) {
         if (s.rightCommand != -1) s.listener->onKey(s.rightCommand, GameMidlet::KEY_COMMAND);
     } else {
@@ -227,8 +227,27 @@ void MainCanvas::deliverMousePressed(int x, int y, bool rightButton) {
             return;
         }
     }
+    if (rightButton) {
+        // The right button is the desktop's way back, as Escape.
+        if (const int command = backCommand(); command != -1) {
+            s.listener->onKey(command, GameMidlet::KEY_COMMAND);
+            return;
+        }
+    }
     s.listener->onPointer(x, y, rightButton ? GameMidlet::POINTER_ALT_PRESS : GameMidlet::POINTER_PRESS);
 }
+
+int MainCanvas::backCommand() {
+    const State& s = state();
+    if (s.leftCommand != -1 && s.leftPriority >= kBackPriority) return s.leftCommand;
+    if (s.rightCommand != -1 && s.rightPriority >= kBackPriority) return s.rightCommand;
+    for (int command : {s.leftCommand, s.rightCommand})
+        if (command != -1 && std::find(s.dismissCommands.begin(), s.dismissCommands.end(), command) != s.dismissCommands.end())
+            return command;
+    return -1;
+}
+
+void MainCanvas::setDismissCommands(std::vector<int> commands) { state().dismissCommands = std::move(commands); }
 
 // ---- softkeys ------------------------------------------------------------
 

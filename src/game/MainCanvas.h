@@ -43,6 +43,9 @@ public:
     static constexpr int kScreenWidth = 800, kScreenHeight = 600;
     static constexpr int kLabelFlag = 0x1000000, kPriorityFlag = 0x3000000;
     static constexpr int kProperties = 22;
+    // Commands of this priority or more back out or cancel (Back, No, Exit,
+    // Pause); lower ones go forward (Yes, Select, Take).
+    static constexpr int kBackPriority = 2;
 
     // Class-wide state, grouped so that tests can start clean.
     struct State {
@@ -57,6 +60,7 @@ public:
         // command -> text id, command | kLabelFlag -> label, command | kPriorityFlag -> priority.
         std::map<int, int> commandTexts, commandPriorities;
         std::map<int, std::string> commandLabels;
+        std::vector<int> dismissCommands;
         std::shared_ptr<javax::microedition::lcdui::Graphics> screen;
         int mouseX = 200, mouseY = 150;
         std::shared_ptr<const GameFont> softkeyFont;
@@ -92,6 +96,13 @@ public:
     static int keyToDigit(int keyCode);
     static void setSoftkey(int command, int side);
     static void clearSoftkeys();
+    // What Escape, Backspace and the right mouse button do: the softkey
+    // that backs out (a command defined with kBackPriority or more), else
+    // one that only dismisses; never one that confirms. -1 for none.
+    static int backCommand();
+    // Commands that only close what is shown (an OK, a skip): Escape may
+    // give them when nothing on the softkeys backs out.
+    static void setDismissCommands(std::vector<int> commands);
     static void releaseHeldKeys(int mode);
     static void setSoftkeyFonts(std::shared_ptr<const GameFont> normal, std::shared_ptr<const GameFont> highlight);
     // Delivers the input and window events that arrived since the last

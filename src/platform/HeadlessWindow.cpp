@@ -133,15 +133,51 @@ void HeadlessWindow::requestRepaint() {
     });
 }
 
-void HeadlessWindow::present(const std::uint32_t* argb, int width, int height, int x, int y) {
+void HeadlessWindow::present(const std::uint32_t* argb, int width, int height, const PresentTarget& target) {
     std::lock_guard lock(mutex_);
-    const int cw = state_.client.width, ch = state_.client.height;
-    state_.frame.assign(static_cast<std::size_t>(std::max(cw, 0)) * std::max(ch, 0), 0xFF000000u);
-    for (int row = std::max(0, -y); row < height && y + row < ch; ++row)
-        for (int col = std::max(0, -x); col < width && x + col < cw; ++col)
-            state_.frame[static_cast<std::size_t>(y + row) * cw + (x + col)] =
-                argb[static_cast<std::size_t>(row) * width + col];
+    picture_.assign(argb, argb + static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0));
+    pictureW_ = std::max(width, 0);
+    pictureH_ = std::max(height, 0);
+    state_.target = target;
+    compose();
     state_.frames++;
+}
+
+void HeadlessWindow::representAt(const PresentTarget& target) {
+    std::lock_guard lock(mutex_);
+    state_.target = target;
+    compose();
+}
+
+void HeadlessWindow::compose() {
+    const int cw = std::max(state_.client.width, 0), ch = std::max(state_.client.height, 0);
+    state_.frame.assign(static_cast<std::size_t>(cw) * ch, 0xFF000000u);
+    const PresentTarget& t = state_.target;
+    if (pictureW_ == 0 || pictureH_ == 0 || t.width <= 0 || t.height <= 0) return;
+    for (int row = std::max(0, -t.y); row < t.height && t.y + row < ch; ++row) {
+        const std::size_t sy = static_cast<std::size_t>(std::int64_t{row} * pictureH_ / t.height);
+        for (int col = std::max(0, -t.x); col < t.width && t.x + col < cw; ++col) {
+            const std::size_t sx = static_cast<std::size_t>(std::int64_t{col} * pictureW_ / t.width);
+            state_.frame[static_cast<std::size_t>(t.y + row) * cw + (t.x + col)] = picture_[sy * pictureW_ + sx];
+        }
+    }
+}
+
+void HeadlessWindow::setResizable(bool resizable) {
+    std::lock_guard lock(mutex_);
+    state_.resizable = resizable;
+}
+
+void HeadlessWindow::resizeClient(int width, int height) {
+    {
+        std::lock_guard lock(mutex_);
+        state_.client = {width, height};
+        const Insets in = settings_.insets;
+        state_.outer = {width + in.left + in.right, height + in.top + in.bottom};
+    }
+    events_.post([this] {
+        if (listener_) listener_->windowResized();
+    });
 }
 
 HeadlessWindow::Snapshot HeadlessWindow::snapshot() const {

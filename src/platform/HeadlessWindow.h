@@ -50,7 +50,14 @@ public:
 
     bool canPaint() override;
     void requestRepaint() override;
-    void present(const std::uint32_t* argb, int width, int height, int x, int y) override;
+    using Window::present;
+    // Scales by sampling the nearest pixel; filtering is the real window's.
+    void present(const std::uint32_t* argb, int width, int height, const PresentTarget& target) override;
+    void representAt(const PresentTarget& target) override;
+    void setResizable(bool resizable) override;
+    // As a user dragging the window's edge: the client area becomes w x h
+    // and the listener hears of it on the event thread.
+    void resizeClient(int width, int height);
     // OpenGL draws on a hidden window of the client size (it needs a
     // display all the same).
     std::unique_ptr<GlContext> createGlContext() override;
@@ -66,6 +73,8 @@ public:
         // The client area as last presented (black around the picture).
         std::vector<std::uint32_t> frame;
         int frames = 0;
+        bool resizable = false;
+        PresentTarget target;  // where the last picture went
     };
     Snapshot snapshot() const;
     void setMinimised(bool minimised);
@@ -79,6 +88,10 @@ private:
     Snapshot state_;
     DisplayMode desktopMode_;
     std::shared_ptr<Cursor> arrow_;
+    // The last picture presented, for representAt.
+    std::vector<std::uint32_t> picture_;
+    int pictureW_ = 0, pictureH_ = 0;
+    void compose();  // frame from picture_ and state_.target; mutex_ held
 };
 
 class HeadlessWindowSystem final : public WindowSystem {

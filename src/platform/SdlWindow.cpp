@@ -240,7 +240,7 @@ void SdlWindow::requestRepaint() {
     });
 }
 
-void SdlWindow::present(const std::uint32_t* argb, int width, int height, int x, int y) {
+void SdlWindow::present(const std::uint32_t* argb, int width, int height, const PresentTarget& target) {
     if (width <= 0 || height <= 0 || system_.displayGone()) return;
     if (!renderer_ && !makeRenderer()) return;
     if (!texture_ || textureW_ != width || textureH_ != height) {
@@ -248,12 +248,26 @@ void SdlWindow::present(const std::uint32_t* argb, int width, int height, int x,
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
+        smooth_ = false;
         if (!texture_) return;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     }
     SDL_UpdateTexture(texture_, nullptr, argb, width * 4);
-    lastTarget_ = SDL_Rect{x, y, width, height};
+    representAt(target);
+}
+
+void SdlWindow::representAt(const PresentTarget& target) {
+    // The renderer scales the picture: one upload of the phone screen
+    // whatever the window's size.
+    if (texture_ && target.smooth != smooth_) {
+        SDL_SetTextureScaleMode(texture_, target.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        smooth_ = target.smooth;
+    }
+    lastTarget_ = SDL_Rect{target.x, target.y, target.width, target.height};
     redraw();
 }
+
+void SdlWindow::setResizable(bool resizable) { SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE); }
 
 void SdlWindow::redraw() {
     if (!renderer_) return;  // OpenGL draws this window
@@ -296,6 +310,9 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
             redraw();
             listener_->paintView();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            listener_->windowResized();
             break;
         default:
             break;

@@ -52,7 +52,10 @@ public:
 
     bool canPaint() override;
     void requestRepaint() override;
-    void present(const std::uint32_t* argb, int width, int height, int x, int y) override;
+    using Window::present;
+    void present(const std::uint32_t* argb, int width, int height, const PresentTarget& target) override;
+    void representAt(const PresentTarget& target) override;
+    void setResizable(bool resizable) override;
     std::unique_ptr<GlContext> createGlContext() override;
     void alert(const std::string& title, const std::string& text) override;
 
@@ -72,6 +75,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
     SDL_Rect lastTarget_{0, 0, 0, 0};
+    bool smooth_ = false;  // the texture's scale mode in force
     WindowListener* listener_ = nullptr;
     mutable std::mutex titleMutex_;
     std::string title_;

@@ -22,6 +22,14 @@ struct Size {
     int width = 0, height = 0;
 };
 
+// Where a presented picture goes in the client area, and at what size.
+// Smooth scaling filters (for sizes that are no whole multiple); otherwise
+// every picture pixel becomes a block of whole window pixels where it can.
+struct PresentTarget {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool smooth = false;
+};
+
 struct DisplayMode {
     int width = 0, height = 0, bitDepth = 0, refreshRate = 0;
     bool operator==(const DisplayMode&) const = default;
@@ -62,6 +70,9 @@ public:
     virtual void windowClosing() {}
     // The view asked for a repaint; present a frame with Window::present.
     virtual void paintView() {}
+    // The client area changed size (the user resized the window); the last
+    // picture is still shown where it was until it is placed anew.
+    virtual void windowResized() {}
     virtual void keyEvent(const KeyEvent& e) {}
     virtual void mouseEvent(const MouseEvent& e) {}
     // The connection to the display broke: nothing can be shown any more.
@@ -116,9 +127,18 @@ public:
     virtual bool canPaint() = 0;
     // Asks the event thread to call the listener's paintView.
     virtual void requestRepaint() = 0;
-    // Event thread: shows a w x h ARGB picture at (x, y) of the client
-    // area, black around it.
-    virtual void present(const std::uint32_t* argb, int width, int height, int x, int y) = 0;
+    // Event thread: shows a w x h ARGB picture scaled into the target of
+    // the client area, black around it.
+    virtual void present(const std::uint32_t* argb, int width, int height, const PresentTarget& target) = 0;
+    // The same at its own size at (x, y).
+    void present(const std::uint32_t* argb, int width, int height, int x, int y) {
+        present(argb, width, height, PresentTarget{x, y, width, height, false});
+    }
+    // Event thread: shows the last picture again in a new target (after a
+    // resize, before the next frame comes).
+    virtual void representAt(const PresentTarget& target) = 0;
+    // Event thread: whether the user may resize the window (windowed only).
+    virtual void setResizable(bool resizable) {}
 
     // Called on the thread that is to draw with it: an OpenGL context on
     // the client area, current on that thread. Raises std::runtime_error

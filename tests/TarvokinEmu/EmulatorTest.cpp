@@ -137,9 +137,12 @@ TEST_F(HeadlessShell, WindowedSizeIncludesInsetsAndCentres) {
     EXPECT_EQ(window().title(), "TarvokinEmu 240x320");
 }
 
-TEST_F(HeadlessShell, FirstRunIsFullScreenInThePreferredMode) {
+// Full screen keeps the desktop's mode and scales the screen to its height,
+// bars left and right; pixel-exact scales by whole factors only.
+TEST_F(HeadlessShell, FullScreenKeepsTheDesktopModeAndFillsItsHeight) {
     platform::HeadlessWindow::Settings s;
-    s.modes = {{1920, 1080, 32, 60}, {800, 600, 16, 60}, {800, 600, 32, 75}};
+    s.screen = {1920, 1080};
+    s.modes = {{1920, 1080, 32, 60}, {800, 600, 32, 75}};
     start(s);
     onEventThread([&] {
         emulator_->createScreen();
@@ -149,18 +152,27 @@ TEST_F(HeadlessShell, FirstRunIsFullScreenInThePreferredMode) {
     auto snap = window().snapshot();
     EXPECT_TRUE(snap.fullScreen);
     EXPECT_FALSE(snap.decorated);
-    EXPECT_EQ(snap.displayMode, (platform::DisplayMode{800, 600, 32, 75}));
-    auto at = emulator_->placement();
-    EXPECT_EQ(at.x, 0);
-    EXPECT_EQ(at.y, 0);
-    EXPECT_EQ(at.scale, 1);
+    EXPECT_EQ(snap.displayMode.width, 1920);
+    EXPECT_EQ(snap.displayMode.height, 1080);
+    EXPECT_EQ(emulator_->placement(), (Emulator::Placement{240, 0, 1, 1440, 1080}));
+    canvas();
+    emulator_->renderFrame();
+    snap = window().snapshot();
+    EXPECT_TRUE(snap.target.smooth);
+    ASSERT_EQ(snap.frame.size(), 1920u * 1080u);
+    auto px = [&](int x, int y) { return snap.frame[static_cast<std::size_t>(y) * 1920 + x]; };
+    EXPECT_EQ(px(239, 540), 0xFF000000u);  // the bar
+    EXPECT_EQ(px(240, 1079), 0xFF102030u);
+    EXPECT_EQ(px(1679, 0), 0xFF102030u);
+    EXPECT_EQ(px(1680, 0), 0xFF000000u);
 }
 
-TEST_F(HeadlessShell, FullScreenWithoutAnEightHundredModeIsCentredAndScaled) {
+TEST_F(HeadlessShell, PixelExactFullScreenUsesWholeFactors) {
     platform::HeadlessWindow::Settings s;
     s.screen = {2560, 1440};
     s.modes = {{2560, 1440, 32, 60}};
     start(s);
+    TarvokinEmu::config().pixelExact = true;
     onEventThread([&] {
         emulator_->createScreen();
         emulator_->setupWindow(true);
@@ -173,6 +185,7 @@ TEST_F(HeadlessShell, FullScreenWithoutAnEightHundredModeIsCentredAndScaled) {
     canvas();
     emulator_->renderFrame();
     auto snap = window().snapshot();
+    EXPECT_FALSE(snap.target.smooth);
     ASSERT_EQ(snap.frame.size(), 2560u * 1440u);
     auto px = [&](int x, int y) { return snap.frame[static_cast<std::size_t>(y) * 2560 + x]; };
     EXPECT_EQ(px(0, 0), 0xFF000000u);                 // black border
@@ -180,6 +193,40 @@ TEST_F(HeadlessShell, FullScreenWithoutAnEightHundredModeIsCentredAndScaled) {
     EXPECT_EQ(px(at.x + 3, at.y + 1), 0xFFFF0000u);
     EXPECT_EQ(px(at.x, at.y + 2), 0xFF00FF00u);       // pixel (0, 1) doubled
     EXPECT_EQ(px(at.x + 1599, at.y + 1199), 0xFF102030u);
+}
+
+TEST(Placement, FitsTheScreenCentredKeepingItsShape) {
+    struct Case {
+        int cw, ch;
+        bool exact;
+        Emulator::Placement at;
+    };
+    const Case cases[] = {
+        {1920, 1080, false, {240, 0, 1, 1440, 1080}},
+        {1920, 1080, true, {560, 240, 1, 800, 600}},
+        {1000, 750, false, {0, 0, 1, 1000, 750}},
+        {800, 1000, false, {0, 200, 1, 800, 600}},   // taller: bars above and below
+        {1700, 1300, true, {50, 50, 2, 1600, 1200}},
+        {400, 300, true, {-200, -150, 1, 800, 600}}, // smaller than the screen: never below 1
+        {0, 0, false, {0, 0, 1, 800, 600}},          // no client area yet
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Emulator::fit(c.cw, c.ch, 800, 600, c.exact), c.at) << c.cw << "x" << c.ch << " " << c.exact;
+}
+
+// A window the user resizes shows the whole screen scaled at once, and the
+// pointer follows the new scale.
+TEST_F(HeadlessShell, AResizedWindowShowsTheScreenScaled) {
+    startWithWindow(false);
+    emulator_->renderFrame();
+    window().resizeClient(1000, 750);
+    onEventThread([] {});  // the resize reached the shell
+    EXPECT_EQ(emulator_->placement(), (Emulator::Placement{0, 0, 1, 1000, 750}));
+    auto snap = window().snapshot();
+    ASSERT_EQ(snap.frame.size(), 1000u * 750u);
+    EXPECT_EQ(snap.frame[999 + 749 * 1000], 0xFF102030u);
+    EXPECT_EQ(snap.frame[2], 0xFFFF0000u);  // pixel (1, 0) at 1.25
+    EXPECT_TRUE(snap.target.smooth);
 }
 
 TEST_F(HeadlessShell, RenderFramePaintsPresentsAndSurvivesPaintFailure) {

@@ -177,6 +177,21 @@ TEST_F(Input, MousePositionsAreTranslatedAndClamped) {
     EXPECT_EQ(TarvokinEmu::shared().lastPointerX.load(), 23);
 }
 
+// In a window wider than the screen's shape the picture has bars beside
+// it: a press there reaches nothing, a release still ends a drag.
+TEST_F(Input, PressesInTheBarsGoNowhere) {
+    windowed();
+    system_->window()->resizeClient(1000, 640);
+    emulator_->windowResized();  // picture 480 x 640 at x 260 of the client
+    PlainCanvas canvas;
+    TarvokinEmu::shared().midletRunning = true;
+    using T = MouseEvent::Type;
+    mouse(T::Pressed, 4 + 100, 30 + 10, 1);
+    mouse(T::Pressed, 4 + 260 + 240, 30 + 320, 1);
+    mouse(T::Released, 4 + 900, 30 + 320, 1);
+    EXPECT_EQ(canvas.log.str(), "pointerPressed 120 160\npointerReleased 239 160\n");
+}
+
 TEST_F(Input, DesktopCanvasGetsButtonsAndWheelInsteadOfPointerCalls) {
     windowed();
     DesktopCanvas canvas;

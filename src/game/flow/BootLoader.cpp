@@ -35,13 +35,14 @@ struct CommandRow {
 };
 constexpr CommandRow kCommands[] = {{0, 46, 0},  {1, 44, 0},  {2, 47, 0},   {5, 48, 2},   {6, 49, 3},
                                     {7, 50, 2},  {9, 51, 2},  {13, 52, 2},  {14, 21, 0},  {200, 23, 2},
-                                    {201, 6, 0}, {202, 42, 0}, {203, 105, 2}, {205, 24, 0}};
+                                    {201, 6, 0}, {202, 42, 0}, {203, 105, 2}, {205, 24, 0}, {CMD_RESUME, 9, 2}};
 }  // namespace
 
 BootLoader::State& BootLoader::state() { return Brindle::shared().boot; }
 
 void BootLoader::buildCommandTable() {
     for (const CommandRow& row : kCommands) MainCanvas::defineCommand(row.command, row.text, row.priority);
+    MainCanvas::setDismissCommands({CMD_OK, CMD_SKIP});
 }
 
 void BootLoader::bootStep(int progress) {

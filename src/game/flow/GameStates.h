@@ -39,6 +39,7 @@ enum Command : int {
     CMD_PAUSE = 9,
     CMD_PAUSE_BACK = 13,
     CMD_SKIP = 14,
+    CMD_RESUME = 15,  // the pause menu's way back into what it paused
     CMD_TAKE_REWARD = 201,
     CMD_SELECT_LEVEL = 205,
 };

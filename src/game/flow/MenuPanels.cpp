@@ -5,6 +5,7 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/Assets.h"
+#include "game/flow/Menus.h"
 #include "game/flow/StateMachine.h"
 #include "game/ui/PanelWindow.h"
 #include "game/ui/ScreenEffects.h"
@@ -119,8 +120,11 @@ void MenuPanels::buildOptions(TextPanel& p, bool pauseMenu) {
     if (!pauseMenu) {
         action(p, 7, 19, 10, 20);
     } else if (isStage(resumeTarget())) {
-        action(p, 7, 13, 18, ACT_QUIT_TO_LEVELS);
-        action(p, 8, 12, 11, ACT_RESTART_LEVEL);
+        action(p, ROW_LEVEL_SELECT, 13, 18, ACT_QUIT_TO_LEVELS);
+        action(p, ROW_RESTART, 12, 11, ACT_RESTART_LEVEL);
+        action(p, ROW_MAIN_MENU, kMainMenuText, 2, ACT_MAIN_MENU);
+    } else {
+        action(p, ROW_MAIN_MENU, kMainMenuText, 2, ACT_MAIN_MENU);
     }
     p.setWideHighlight(170, 230);
 }
@@ -137,8 +141,11 @@ void MenuPanels::buildMenus(bool all) {
         action(p, 1, 8, 9, ACT_PLAY);
         action(p, 3, 10, -1, 10);
         action(p, 5, 11, 12, 5);
-        action(p, 6, 34, 2, ACT_MORE_GAMES);
-        action(p, 8, 18, 0, 22);
+        // Without a web page there is no "More games", and About moves up
+        // to keep the rows evenly spaced.
+        const bool moreGames = !Menus::moreGamesUrl().empty();
+        if (moreGames) action(p, 6, 34, 2, ACT_MORE_GAMES);
+        action(p, moreGames ? 8 : 7, 18, 0, 22);
         finish(2, -1, -1, CMD_EXIT);
     }
     textMenu(3, 1, 3, 49);
@@ -224,9 +231,11 @@ void MenuPanels::buildPauseMenu() {
     TextPanel& p = s.panels[4];
     p.setup(TextPanel::MODE_LIST, 10, 3);
     p.setTitle(text(51), nullptr);
-    if (resumeTarget() != STATE_NONE) action(p, 0, 9, 1, ACT_RESUME);
+    const bool resumable = resumeTarget() != STATE_NONE;
+    if (resumable) action(p, ROW_RESUME, 9, 1, ACT_RESUME);
     buildOptions(p, true);
-    finish(4, 2, -1, CMD_PAUSE_BACK);
+    // Back out of a pause is back into the game; leaving is a row of its own.
+    finish(4, 2, -1, resumable ? CMD_RESUME : CMD_PAUSE_BACK);
     syncOptions();
 }
 

@@ -39,7 +39,11 @@ public:
         ACT_RESTART_LEVEL = 0x71,
         ACT_FULL_SCREEN = 0x72,
         ACT_QUIT_TO_LEVELS = 0x73,
+        ACT_MAIN_MENU = 0x74,
     };
+    static constexpr int kMainMenuText = 260;
+    // The pause menu's rows beside the options.
+    static constexpr int ROW_RESUME = 0, ROW_LEVEL_SELECT = 7, ROW_RESTART = 8, ROW_MAIN_MENU = 9;
     // Option rows of menus 4 and 5.
     static constexpr int ROW_MUSIC = 3, ROW_EFFECTS = 4, ROW_FULL_SCREEN = 5, ROW_VIBRATION = 6;
 
@@ -53,8 +57,10 @@ public:
         std::array<std::shared_ptr<javax::microedition::lcdui::Image>, 4> screenImages;
         // The full-screen mode asked for and not yet in force.
         std::optional<bool> fullScreenRequested;
-        // The stage the quit-level question was opened from.
+        // The stage the quit-level question was opened from, and where a
+        // Yes there goes (STATE_LEVEL_SELECT or STATE_MENU).
         int questionStage = -1;
+        int questionTarget = -1;
     };
     static State& state();
 

@@ -62,9 +62,27 @@ void paintMenu(Graphics& g) {
 }
 }  // namespace
 
+namespace {
+std::string& moreGamesPage() {
+    static std::string url = TIDEPOOL_HOMEPAGE;
+    return url;
+}
+}  // namespace
+
+const std::string& Menus::moreGamesUrl() { return moreGamesPage(); }
+
+void Menus::setMoreGamesUrl(std::string url) { moreGamesPage() = std::move(url); }
+
 void Menus::saveSettingsNow() {
     SavedGame::saveSettings(SavedGame::currentSettings());
     machine().settingsDirty = false;
+}
+
+void Menus::leaveTo(int state) {
+    // Leaving through the loading screen skips STATE_RETURN: save here.
+    if (machine().settingsDirty) saveSettingsNow();
+    GameWorld::clearObjects();
+    LoadingScreen::loadThen(state);
 }
 
 void Menus::returnTo(int state, int menu) {
@@ -156,13 +174,20 @@ void Menus::onItem(int menu, int act) {
         optionChanged();
         break;
     }
-    case MenuPanels::ACT_RESTART_LEVEL:
     case MenuPanels::ACT_QUIT_TO_LEVELS:
-        // Leaving through the loading screen skips STATE_RETURN: save here.
-        if (m.settingsDirty) saveSettingsNow();
-        GameWorld::clearObjects();
-        LoadingScreen::loadThen(act == MenuPanels::ACT_RESTART_LEVEL ? STATE_SWING_STAGE : STATE_LEVEL_SELECT);
+    case MenuPanels::ACT_MAIN_MENU:
+        if (isStage(MenuPanels::resumeTarget())) {
+            // The level and its banked launches would be lost: ask first.
+            MenuPanels::state().questionStage = MenuPanels::resumeTarget();
+            MenuPanels::state().questionTarget = act == MenuPanels::ACT_MAIN_MENU ? STATE_MENU : STATE_LEVEL_SELECT;
+            StateMachine::gotoMenu(24);
+        } else if (act == MenuPanels::ACT_MAIN_MENU) {
+            returnTo(0, 2);
+        } else {
+            leaveTo(STATE_LEVEL_SELECT);
+        }
         break;
+    case MenuPanels::ACT_RESTART_LEVEL: leaveTo(STATE_SWING_STAGE); break;
     case MenuPanels::ACT_RESUME: {
         const int target = MenuPanels::resumeTarget();
         if (target == STATE_NONE) break;
@@ -190,12 +215,17 @@ void Menus::onCommand(int menu, int c) {
         }
         return;
     }
+    if (c == CMD_RESUME) {
+        onItem(menu, MenuPanels::ACT_RESUME);
+        return;
+    }
     if (c == CMD_PAUSE_BACK) {
         Popup::hide();
         Popup::state().marked = false;
         const int target = MenuPanels::resumeTarget();
         if (isStage(target)) {
             MenuPanels::state().questionStage = target;
+            MenuPanels::state().questionTarget = STATE_MENU;
             StateMachine::gotoMenu(24);
         } else {
             returnTo(0, 2);
@@ -243,8 +273,12 @@ void Menus::onCommand(int menu, int c) {
             m.menuOpenedFrom = MenuPanels::state().questionStage;
             StateMachine::gotoMenu(4);
         } else if (c == CMD_YES) {
-            GameWorld::clearObjects();
-            returnTo(0, 2);
+            if (MenuPanels::state().questionTarget == STATE_LEVEL_SELECT) {
+                leaveTo(STATE_LEVEL_SELECT);
+            } else {
+                GameWorld::clearObjects();
+                returnTo(0, 2);
+            }
         }
         break;
     default: break;
@@ -299,7 +333,9 @@ Screen Menus::returnScreen() {
 
 Screen Menus::moreGamesScreen() {
     Screen screen;
-    screen.enter = [] { GameMidlet::openUrl(kMoreGamesUrl); };
+    screen.enter = [] {
+        if (!moreGamesUrl().empty()) GameMidlet::openUrl(moreGamesUrl());
+    };
     screen.update = [](int) { StateMachine::gotoMenu(2); };
     return screen;
 }

@@ -4,14 +4,18 @@
 // somewhere and save the settings) and STATE_MORE_GAMES.
 #pragma once
 
+#include <string>
+
 namespace game::flow {
 
 struct Screen;
 
 class Menus {
 public:
-    // The project's home page ("more games").
-    static constexpr const char* kMoreGamesUrl = "https://example.org/tidepool-dash/?aid=71&iid=0&type=menu";
+    // The page "More games" opens: the game's web page set at build time;
+    // empty when none was, and then the main menu has no such row.
+    static const std::string& moreGamesUrl();
+    static void setMoreGamesUrl(std::string url);  // tests
     static constexpr int kVolumePreview = 0x30007;
     static constexpr int kBonusItems = 9;
     // Every bonus item that can be offered, unlocked.
@@ -24,6 +28,8 @@ public:
     // Goes to state (or, when 0, to menu) through STATE_RETURN, which saves
     // the settings.
     static void returnTo(int state, int menu);
+    // Leaves the pause menu's level for state through the loading screen.
+    static void leaveTo(int state);
     // Play: the intro until it was seen, the reward screen when one is due
     // and something is left to offer, else the level select.
     static void play();

@@ -85,6 +85,9 @@ Screen Splash::screen() {
         if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5')
             state().clock = skipTarget(state().clock);
     };
+    screen.pointer = [](int, int, int type) {
+        if (type == GameMidlet::POINTER_PRESS) state().clock = skipTarget(state().clock);
+    };
     return screen;
 }
 

@@ -134,9 +134,9 @@ void StateMachine::paint(javax::microedition::lcdui::Graphics& g) {
 
 void StateMachine::onKey(int key, int type) {
     State& m = state();
-    // Backspace is the right softkey of a desktop keyboard.
+    // Backspace backs out, as Escape does.
     if (key == kBackspace && type != GameMidlet::KEY_COMMAND) {
-        const int command = MainCanvas::state().rightCommand;
+        const int command = MainCanvas::backCommand();
         if (type == GameMidlet::KEY_PRESSED && command != -1) onKey(command, GameMidlet::KEY_COMMAND);
         return;
     }

@@ -4,8 +4,10 @@
 // Saving never deletes: record 1 is overwritten in place when it exists and
 // added otherwise, and the runtime replaces rms.dat whole and atomically,
 // so a crash at any point leaves either the old or the new record. A record
-// that cannot be read gives defaults in memory and the store is left as it
-// is; every field read is clamped to its range. Frame thread only.
+// of the wrong length is copied beside rms.dat (rms.dat.g.bad, rms.dat.s.bad)
+// when it is loaded, before any save can replace it; a longer one is read
+// from its first bytes, a shorter one gives defaults. Every field read is
+// clamped to its range. Frame thread only.
 #pragma once
 
 #include <optional>
@@ -22,7 +24,15 @@ public:
 
     static constexpr const char* kProgressStore = "g";
     static constexpr const char* kSettingsStore = "s";
-    static constexpr int kMaxGrade = 5;
+    // Grades 2..4 are one to three pearls; 5, which older saves hold for a
+    // finale finished through its ending, is read as three pearls and the
+    // ending's flag (the ending no longer hides the pearls).
+    static constexpr int kMaxGrade = 4;
+    static constexpr int kLegacyEndingGrade = 5;
+    // The finale levels and the progress flags that mark their ending seen.
+    static constexpr int kFirstFinaleLevel = 25, kFirstEndingFlag = 20;
+    // The ending flag of a level, -1 for a level without a finale.
+    static int endingFlag(int level);
     static constexpr int kMaxStars = 3 * Progress::kLevels;
     static constexpr int kBonusItems = 9;
     // Where the game goes after a level: the level select.
@@ -36,7 +46,7 @@ public:
     static Progress clamped(Progress progress);
 
     // The stored progress, or defaults when there is none or it cannot be
-    // read (a message names the problem; the store stays).
+    // read (a message names the problem and where its copy was kept).
     static Progress loadProgress();
     // False (with a message) when the record store refused the write.
     static bool saveProgress(const Progress& progress);
@@ -60,11 +70,17 @@ public:
     // A level ended through its results (result 0 bonus level, 1 normal, 2
     // with the finale) or the notices confirmed (3: nothing is graded).
     // Stars 0..3 raise the grade and the total only above what was stored;
-    // result 2 marks the alternative ending (grade 5); a higher score
+    // result 2 also marks the ending (the level's ending flag); a higher score
     // replaces the best one; the next level opens when it was locked.
     static LevelEnd levelEnd(Progress& progress, int level, int result, int stars, int score);
 
+    // Copies of unreadable records kept per store (rms.dat.g.bad, then .2 ...).
+    static constexpr int kMaxSetAsideCopies = 20;
+
 private:
+    // Keeps the record's bytes in a file of their own beside rms.dat; its
+    // path, or empty (with a message) when none could be written.
+    static std::string setAside(const char* store, const std::vector<std::uint8_t>& record);
     static std::optional<std::vector<std::uint8_t>> readRecord(const char* store);
     static bool writeRecord(const char* store, const std::vector<std::uint8_t>& record);
 };

@@ -195,7 +195,7 @@ bool CrashStage::setupStep(int step) {
 void CrashStage::showHints() {
     auto& flags = progress().progressFlags;
     const GameWorld::State& w = world();
-    const Hint hints[] = {{2, kFirstHint}, {29, kFinaleHint}, {31, kBarrierHint}, {16, 96}, {17, 97}, {18, 98}, {19, 99}, {9, kAimHint}};
+    const Hint hints[] = {{kTakeOffHintFlag, kFirstHint}, {29, kFinaleHint}, {31, kBarrierHint}, {16, 96}, {17, 97}, {18, 98}, {19, 99}, {9, kAimHint}};
     const bool applies[] = {true,
                             w.finale.present,
                             w.hasBarriers,

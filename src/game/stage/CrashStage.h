@@ -83,6 +83,9 @@ public:
                          kTargetsText = 144, kGoalText = 145;
     // Hint texts by progress flag.
     static constexpr int kFirstHint = 86, kAimHint = 88, kBarrierHint = 100, kFinaleHint = 103;
+    // The progress flag that says the take-off hint was shown; its own, as
+    // the story before the first level select sets flag 2.
+    static constexpr int kTakeOffHintFlag = 3;
 
     // ---- commands ----
     static constexpr int kCommandConfirm = 1, kCommandPause = 9, kCommandRetry = 0xCA, kCommandLevels = 0xCB,

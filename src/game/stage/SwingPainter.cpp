@@ -168,9 +168,9 @@ int SwingPainter::batHeadFrame(int batAngle) {
 void SwingPainter::drawWorldPicture(Graphics& g) {
     auto& w = world();
     auto& picture = GameWorld::offscreen();
-    if (w.cameraMoved) {
+    if (w.cameraMoved || w.tilesChanged) {
         WorldPainter::drawWorld(*picture.getGraphics());
-        w.cameraMoved = false;
+        w.cameraMoved = w.tilesChanged = false;
     }
     g.setClip(0, 0, W, H);
     g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
@@ -300,9 +300,9 @@ void SwingPainter::paint(Graphics& g) {
             // The picture the results stand on: world and stage, frozen.
             auto& picture = GameWorld::offscreen();
             auto& pg = *picture.getGraphics();
-            if (w.cameraMoved) {
+            if (w.cameraMoved || w.tilesChanged) {
                 WorldPainter::drawWorld(pg);
-                w.cameraMoved = false;
+                w.cameraMoved = w.tilesChanged = false;
             }
             drawStagePicture(pg);
             g.setClip(0, 0, W, H);

@@ -43,6 +43,10 @@ flow::Screen SwingScreen::screen() {
         SwingStage::key(key, type);
         followRequest();
     };
+    s.pointer = [](int, int, int type) {
+        SwingStage::pointer(type);
+        followRequest();
+    };
     return s;
 }
 

@@ -857,6 +857,12 @@ void SwingStage::key(int code, int type) {
     }
 }
 
+void SwingStage::pointer(int type) {
+    // A left click is FIRE: it swings the bat and answers the panels.
+    if (type == GameMidlet::POINTER_PRESS) key(kFireKey, GameMidlet::KEY_PRESSED);
+    else if (type == GameMidlet::POINTER_RELEASE) key(kFireKey, GameMidlet::KEY_RELEASED);
+}
+
 void SwingStage::paint(javax::microedition::lcdui::Graphics& g) { SwingPainter::paint(g); }
 
 }  // namespace game::stage

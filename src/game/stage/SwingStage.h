@@ -137,6 +137,10 @@ public:
     // A key event of the application: the key code (or a command id for
     // KEY_COMMAND) and the GameMidlet key type.
     static void key(int code, int type);
+    // A pointer event of the stage's screen (GameMidlet's POINTER_ types).
+    static void pointer(int type);
+    // The key code a click stands for: FIRE ('5').
+    static constexpr int kFireKey = '5';
     // The request filed since the last call, once.
     static Request takeRequest();
     // The launches banked so far with their power-ups, as a line of text:

@@ -139,6 +139,9 @@ public:
         int panStartX = 0, panStartY = 0, panEndX = 0, panEndY = 0, panDuration = 0, panElapsed = 0;
         std::array<int, 4> cameraZone{};  // x, y, width, height
         bool cameraMoved = false;
+        // A map cell changed (a block broke) since the swing stage's world
+        // picture was drawn: the picture is drawn again, as after a move.
+        bool tilesChanged = false;
 
         // ---- contact state (TileCollision) ----
         int contactNormalX = 0, contactNormalY = 0;

@@ -34,8 +34,9 @@ int TileCollision::tileAt(int col, int row) {
 void TileCollision::setTile(int col, int row, int code) {
     auto& s = world();
     if (col < 0 || col >= s.mapCols || row < 0 || row >= s.mapRows) return;
-    s.tileMap[static_cast<std::size_t>(row) * static_cast<std::size_t>(s.mapCols) + static_cast<std::size_t>(col)] =
-        static_cast<std::uint8_t>(code);
+    auto& cell = s.tileMap[static_cast<std::size_t>(row) * static_cast<std::size_t>(s.mapCols) + static_cast<std::size_t>(col)];
+    if (cell != static_cast<std::uint8_t>(code)) s.tilesChanged = true;
+    cell = static_cast<std::uint8_t>(code);
 }
 
 bool TileCollision::isSolidAt(int x, int y) {

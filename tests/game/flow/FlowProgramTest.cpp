@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "game/format/ProgressRecord.h"
 #include "game/save/SavedGame.h"
+#include "game/stage/CrashStage.h"
 #include "javax/microedition/rms/RecordStoreFile.h"
 #include "support/Subprocess.h"
 
@@ -212,6 +214,106 @@ TEST_F(FlowProgram, SeededSaveOpensTheBrowserAtTheSavedLevel) {
     EXPECT_GE(frameOf(r.out, "13 1000"), m + 318) << r.out;
     EXPECT_EQ(t.back(), "1000 1001") << r.out;
     EXPECT_TRUE(std::filesystem::exists(shots + "/levelselect-2.png"));
+}
+
+// The committed playthrough's script up to (not including) a frame, its
+// inputs rewritten by edit (which returns the line to keep, or "").
+std::string playthroughUntil(int endFrame, const std::function<std::string(int, const std::string&)>& edit = {}) {
+    std::ifstream in(PLAYTHROUGH_SCRIPT);
+    std::string script;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const int frame = std::stoi(line);
+        if (frame >= endFrame) break;
+        script += (edit ? edit(frame, line) : line) + "\n";
+    }
+    return script;
+}
+
+// In the playthrough, level 1's swing stage runs from frame 465 to 1252
+// and its crash stage from 1373 (steps of 21 ms).
+constexpr int kLevel1Swing = 465, kLevel1SwingEnd = 1252, kLevel1Crash = 1373;
+
+// Escape backs out and never costs anything: in a stage it opens the pause
+// menu and closes it again, however often it is pressed; on the main menu
+// it asks to exit and then answers No; on the reset question it answers No.
+TEST_F(FlowProgram, EscapeNeverLeavesALevelQuitsOrResets) {
+    for (const int stageStart : {kLevel1Swing, kLevel1Crash}) {
+        const std::string stage = std::to_string(stageStart == kLevel1Swing ? 1001 : 1002);
+        for (const int presses : {3, 4, 5}) {
+            const int first = stageStart + 20;
+            std::string script = playthroughUntil(first);
+            for (int i = 0; i < presses; ++i) script += keys(first + 12 * i, {"Escape"});
+            std::filesystem::remove_all(dir_ + "/data");  // the playthrough starts from nothing
+            const auto r = drive(first + 12 * presses + 20, script, {"--step", "21"});
+            ASSERT_EQ(r.exitStatus, 0) << r.err;
+            const auto t = transitions(r.out);
+            // From the stage only to the pause menu and back (with a hand-over
+            // that saves the settings when they changed).
+            const auto from = std::find(t.begin(), t.end(), "1000 " + stage);
+            ASSERT_NE(from, t.end()) << r.out;
+            for (auto it = from + 1; it != t.end(); ++it)
+                EXPECT_TRUE(*it == stage + " 0" || *it == "0 " + stage || *it == "0 17" || *it == "17 " + stage)
+                    << presses << " presses: " << *it << "\n" << r.out;
+            EXPECT_EQ(t.back(), presses % 2 ? stage + " 0" : "0 " + stage) << r.out;
+        }
+    }
+
+    // Escape twice on the main menu: the exit question, then No.
+    const int m = kQuickMenuFrame + 5;
+    std::filesystem::remove_all(dir_ + "/data");
+    auto r = drive(m + 40, quickStart() + keys(m, {"Escape", "Escape"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    // Still running when the driver ends it: all frames ran, no state changed.
+    EXPECT_EQ(transitions(r.out).back(), "2 0") << r.out;
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_search(r.out, frames, std::regex("frames (\\d+)\n")));
+    EXPECT_EQ(std::stoi(frames[1].str()), m + 40);
+
+    // Options, down to "Reset progress", FIRE, then Escape: the save stays.
+    auto p = game::SavedGame::defaultProgress();
+    p.progressFlags[2] = true;
+    p.levelGrade[1] = 4;
+    p.levelGrade[2] = 1;
+    p.totalStars = 3;
+    seed(p);
+    const auto before = record("g");
+    r = drive(m + 60, quickStart() + keys(m, {"Down", "Down", "Return", "Down", "Down", "Down", "Down", "Return", "Escape"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(record("g"), before);
+}
+
+// A left click is FIRE in the swing stage: level 1 of the playthrough with
+// every FIRE of its swing stage clicked at the screen's centre instead
+// banks the same launches. That first level, played from an empty data
+// folder, also shows how to take off (the story before it has a flag of
+// its own), and the level select after it saves that it did.
+TEST_F(FlowProgram, ClicksSwingTheBatAndTheFirstCrashStageExplainsTakeOff) {
+    const auto banked = [](const std::string& out) {
+        std::smatch m;
+        return std::regex_search(out, m, std::regex("swing stage left with [^\n]*")) ? m[0].str() : std::string("none");
+    };
+    const int levelSelect = 2100;
+    const auto keysRun = drive(levelSelect, playthroughUntil(levelSelect), {"--step", "21"});
+    ASSERT_EQ(keysRun.exitStatus, 0) << keysRun.err;
+    const auto g = record("g");
+    ASSERT_TRUE(g) << keysRun.out;
+    const auto p = game::format::ProgressRecord::decode(*g);
+    EXPECT_TRUE(p.progressFlags[game::stage::CrashStage::kTakeOffHintFlag]);
+    EXPECT_GE(p.levelGrade[1], 2);
+
+    const int end = kLevel1SwingEnd + 10;
+    std::filesystem::remove_all(dir_ + "/data");
+    const auto clicks = drive(end,
+                              playthroughUntil(end, [](int frame, const std::string& line) {
+                                  if (frame < kLevel1Swing || line.find(" Return") == std::string::npos) return line;
+                                  const bool down = line.find(" down ") != std::string::npos;
+                                  return std::to_string(frame) + (down ? " mouse down" : " mouse up") + " left 400 300";
+                              }),
+                              {"--step", "21"});
+    ASSERT_EQ(clicks.exitStatus, 0) << clicks.err;
+    EXPECT_EQ(banked(keysRun.out), "swing stage left with 7 launches (smash 0000000, aims 0000000)") << keysRun.out;
+    EXPECT_EQ(banked(clicks.out), banked(keysRun.out)) << clicks.out;
 }
 
 // Random keys, clicks, wheel turns and focus changes never throw and never

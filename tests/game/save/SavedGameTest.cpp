@@ -83,19 +83,37 @@ TEST_F(Saves, SettingsRoundTripAndApply) {
     EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{5, 0, false}));
 }
 
-TEST_F(Saves, DamagedRecordsGiveDefaultsAndKeepTheStore) {
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    return RecordStoreFile::emuReadWholeFile(path).bytes;
+}
+
+// A record of another length is copied beside rms.dat before anything can
+// replace it; a longer one keeps its fields, a shorter one gives defaults.
+TEST_F(Saves, RecordsOfAnotherLengthAreKeptBesideTheFile) {
+    Progress p = someProgress();
+    for (int level = 1; level <= 5; ++level) p.levelGrade[static_cast<std::size_t>(level)] = 2 + level % 3;
+    auto longer = game::format::ProgressRecord::encode(p);
+    longer.push_back(0x5A);
+    writeStores({{"g", {longer}}, {"s", {{0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 7}}}});
+    EXPECT_EQ(SavedGame::loadProgress(), p);
+    EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{5, 0, true}));
+    ASSERT_TRUE(SavedGame::saveProgress(SavedGame::defaultProgress()));
+    EXPECT_EQ(readBytes("rms.dat.g.bad"), longer);
+    EXPECT_EQ(readBytes("rms.dat.s.bad").size(), 13u);
+
+    // Shorter ones: defaults; every copy is kept, none over another.
     std::mt19937 random(7);
-    for (std::size_t length = 0; length <= 200; ++length) {
-        if (length == 184 || length == 12) continue;
+    int copies = 1;
+    for (std::size_t length : {0u, 11u, 183u}) {
         std::vector<std::uint8_t> bytes(length);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
         writeStores({{"g", {bytes}}, {"s", {bytes}}});
         EXPECT_EQ(SavedGame::loadProgress(), SavedGame::defaultProgress()) << length;
-        EXPECT_EQ(SavedGame::loadSettings(), std::nullopt) << length;
-        const auto stores = fileStores();
-        ASSERT_NE(findStore(stores, "g"), nullptr) << length;
-        EXPECT_EQ(findStore(stores, "g")->records[0], bytes);
-        EXPECT_EQ(findStore(stores, "s")->records[0], bytes);
+        EXPECT_EQ(SavedGame::loadSettings().has_value(), length > 12) << length;
+        ++copies;
+        EXPECT_EQ(readBytes("rms.dat.g.bad." + std::to_string(copies)), bytes) << length;
+        EXPECT_EQ(readBytes("rms.dat.s.bad." + std::to_string(copies)), bytes) << length;
+        EXPECT_EQ(findStore(fileStores(), "g")->records[0], bytes);  // loading writes nothing
     }
     // A store without a record 1.
     writeStores({{"g", {}}});
@@ -103,6 +121,28 @@ TEST_F(Saves, DamagedRecordsGiveDefaultsAndKeepTheStore) {
     ASSERT_TRUE(SavedGame::saveProgress(someProgress()));
     restart();
     EXPECT_EQ(SavedGame::loadProgress(), someProgress());
+}
+
+// The finale's ending is a flag of its own: a one-pearl finish through it
+// leaves room for the pearls a replay wins. Older saves' grade 5 becomes
+// three pearls and the flag.
+TEST_F(Saves, AFinaleEndingDoesNotHideThePearlsLeft) {
+    Progress p = SavedGame::defaultProgress();
+    p.levelGrade[26] = 1;
+    SavedGame::levelEnd(p, 26, 2, 1, 100);
+    EXPECT_EQ(p.levelGrade[26], 2);
+    EXPECT_EQ(p.totalStars, 1);
+    EXPECT_TRUE(p.progressFlags[static_cast<std::size_t>(SavedGame::endingFlag(26))]);
+    SavedGame::levelEnd(p, 26, 2, 3, 100);
+    EXPECT_EQ(p.levelGrade[26], 4);
+    EXPECT_EQ(p.totalStars, 3);
+
+    Progress old = SavedGame::defaultProgress();
+    old.levelGrade[25] = 5;
+    const Progress loaded = SavedGame::clamped(old);
+    EXPECT_EQ(loaded.levelGrade[25], 4);
+    EXPECT_TRUE(loaded.progressFlags[static_cast<std::size_t>(SavedGame::endingFlag(25))]);
+    EXPECT_EQ(SavedGame::endingFlag(24), -1);
 }
 
 TEST_F(Saves, LoadedFieldsAreClampedToTheirRanges) {
@@ -124,7 +164,7 @@ TEST_F(Saves, LoadedFieldsAreClampedToTheirRanges) {
     EXPECT_EQ(loaded.unlockMask, 0x1FF);
     EXPECT_EQ(loaded.unlockCount, 9);
     EXPECT_EQ(loaded.levelGrade[1], 1);
-    EXPECT_EQ(loaded.levelGrade[2], 5);
+    EXPECT_EQ(loaded.levelGrade[2], 4);
     EXPECT_EQ(loaded.levelGrade[3], 0);
     EXPECT_EQ(loaded.levelScore[4], 0);
     EXPECT_EQ(loaded.selectedLevel, 1);
@@ -157,8 +197,7 @@ TEST_F(Saves, LevelEndTable) {
         {3, 1, 1, 3, 50, 4, 1, 1, true},   // improve by one star
         {4, 0, 1, 1, 50, 4, 0, 1, false},  // no downgrade, but the next level still opens
         {0, 0, 1, 1, 50, 2, 1, 1, true},   // a locked level counts no stars of its own
-        {2, 3, 2, 1, 50, 5, 0, 3, false},  // the finale gives 5; an open next level stays as it is
-        {5, 0, 1, 3, 50, 5, 0, 1, false},  // the alternative ending stays
+        {2, 3, 2, 1, 50, 2, 0, 3, false},  // the finale grades its pearls; an open next level stays as it is
         {1, 0, 0, 0, 50, 1, 0, 1, false},  // a bonus level without stars
         {2, 0, 3, 3, 50, 2, 0, 0, false},  // the notices' confirmation grades nothing
     };
