@@ -266,6 +266,9 @@ void Emulator::windowResized() {
     if (!window_) return;
     if (!shared().fullScreen) insets_ = window_->insets();
     updatePlacement();
+    const Placement at = placement();
+    trace("view " + std::to_string(at.width) + "x" + std::to_string(at.height) + " at (" + std::to_string(at.x) + ", " +
+          std::to_string(at.y) + ")");
     // Shown at once in the new place; the next frame goes there too.
     presentNeeded_ = true;
     if (!shared().openGl && !openGlStarting_ && window_) window_->representAt(presentTarget());

@@ -1,7 +1,9 @@
 // The program's window on a real X server.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <regex>
 #include <thread>
@@ -99,6 +101,75 @@ TEST_F(XvfbWindow, FirstRunIsFullScreenThenWindowedAtTheZoomedSize) {
     auto r = second.get();
     EXPECT_FALSE(r.timedOut);
     EXPECT_NE(r.out.find("Zoom: x2"), std::string::npos);
+}
+
+// On a 1920 x 1080 display full screen shows the 800 x 600 screen 1440 x
+// 1080, bars left and right: the pointer maps through the scale, and a
+// press in a bar reaches nothing.
+TEST(XvfbFullScreen, FillsTheHeightOfAWideDisplay) {
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    testsupport::Xvfb server("1920x1080x24");
+    if (!server.available()) GTEST_SKIP() << "Xvfb is not available";
+    const std::string dir = testsupport::makeTempDir("xvfb-wide");
+    testsupport::ProcessOptions o;
+    o.workDir = dir;
+    o.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+    o.timeoutMs = 60000;
+    o.killWhenOutputHas = "keyReleased 65";
+    auto card = std::async(std::launch::async, [&] { return runProcess(TIDEPOOL_BINARY, {"-MIDletClass", "TestCard"}, o); });
+    EXPECT_EQ(windowGeometry(server.display(), "Tidepool Dash"), "1920x1080");
+    const std::string d = server.display();
+    xdotool(d, {"search", "--name", "Tidepool Dash", "windowfocus", "--sync"});
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{240, 0}, {1679, 1079}, {600, 100}, {960, 540}})
+        xdotool(d, {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool(d, {"click", "1"});
+    xdotool(d, {"mousemove", "--sync", "100", "600"});
+    xdotool(d, {"click", "1"});
+    xdotool(d, {"key", "a"});
+    const auto r = card.get();
+    std::filesystem::remove_all(dir);
+    auto has = [&](const std::string& line) { return r.out.find("\n" + line + "\n") != std::string::npos; };
+    for (const char* line : {"pointerDragged 0 0", "pointerDragged 799 599", "pointerDragged 200 55", "pointerDragged 400 300",
+                             "desktopMousePressed 400 300 false"})
+        EXPECT_TRUE(has(line)) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("desktopMousePressed 0 "), std::string::npos) << r.out;
+}
+
+// A window the player makes 1000 x 750 shows the whole game at that size: a
+// click on the main menu's "More games" row, where the scaled picture
+// shows it, opens the web page (a stand-in xdg-open says which).
+TEST_F(XvfbWindow, AResizedWindowScalesTheGameAndItsClicks) {
+    o.timeoutMs = 60000;
+    ASSERT_EQ(runProcess(EMULATOR_HARNESS, {"-MIDletClass", "GoWindowed"}, o).exitStatus, 0);
+    const std::string bin = dir_ + "/bin";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream opener(bin + "/xdg-open");
+        opener << "#!/bin/sh\necho \"xdg-open: $1\"\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    o.env["PATH"] = bin + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    o.timeoutMs = 90000;
+    o.killWhenOutputHas = "xdg-open: ";
+    auto game = std::async(std::launch::async, [&] { return runProcess(TIDEPOOL_BINARY, {}, o); });
+    const std::string d = display();
+    ASSERT_EQ(windowGeometry(d, "Tidepool Dash"), "800x600");
+    xdotool(d, {"search", "--name", "Tidepool Dash", "windowsize", "--sync", "1000", "750"});
+    EXPECT_EQ(windowGeometry(d, "Tidepool Dash"), "1000x750");
+    // Until the page opens, as the game comes along: Yes (the left softkey's
+    // label) to the sound question, clicks through the splash, and "More
+    // games", at (400, 447) of the screen, (500, 559) scaled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (game.wait_for(std::chrono::seconds(1)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline) {
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{12, 742}, {500, 559}}) {
+            xdotool(d, {"search", "--name", "Tidepool Dash", "mousemove", "--window", "%1", "--sync", std::to_string(x),
+                        std::to_string(y)});
+            xdotool(d, {"click", "1"});
+        }
+    }
+    const auto r = game.get();
+    EXPECT_NE(r.out.find("xdg-open: https://"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(XvfbWindow, KeysAndMouseFromAnXClientReachTheTestCard) {

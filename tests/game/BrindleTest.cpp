@@ -63,7 +63,10 @@ TEST_F(Program, DamagedProgressBootsWithDefaultsAndTheStoreStays) {
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         auto r = drive(30, "13 key down Return\n14 key up Return\n");
         ASSERT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_NE(r.out.find("Saved game: progress not read"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Saved game: progress record of " + std::to_string(length) + " bytes not read"), std::string::npos)
+            << r.out;
+        EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/rms.dat.g.bad")) << length;
+        std::filesystem::remove(dir_ + "/data/rms.dat.g.bad");
         const auto after = RecordStoreFile::emuReadWholeFile(dir_ + "/data/rms.dat");
         const auto stores = RecordStoreFile::parse(after.bytes);
         const auto g = std::find_if(stores.begin(), stores.end(), [](const auto& st) { return st.name == "g"; });

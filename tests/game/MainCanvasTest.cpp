@@ -151,14 +151,14 @@ TEST_F(Spine, PointerPipelineWithTheSoftkeyBar) {
     MainCanvas::setSoftkey(9, 3);  // "Menu", 40 px, on the right
     canvas().desktopMousePressed(10, 595, false);
     canvas().desktopMousePressed(790, 595, false);
-    canvas().desktopMousePressed(10, 595, true);   // right button: never a softkey
+    canvas().desktopMousePressed(10, 595, true);   // right button: back, wherever it is
     canvas().desktopMousePressed(100, 595, false); // between the labels
     canvas().desktopMouseReleased(100, 595, true);
     canvas().desktopMouseWheel(3, 4, true);
     canvas().desktopMouseWheel(3, 4, false);
     canvas().pointerDragged(33, 44);
     MainCanvas::deliverInput();
-    EXPECT_EQ(game_->log, "key 7 3\nkey 9 3\nptr 10 595 3\nptr 100 595 0\nptr 100 595 4\nptr 3 4 5\nptr 3 4 6\n"
+    EXPECT_EQ(game_->log, "key 7 3\nkey 9 3\nkey 7 3\nptr 100 595 0\nptr 100 595 4\nptr 3 4 5\nptr 3 4 6\n"
                           "ptr 33 44 2\n");
     EXPECT_EQ(MainCanvas::state().mouseX, 33);
     EXPECT_EQ(MainCanvas::state().softkeyBarHeight, 16);

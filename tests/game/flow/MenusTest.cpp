@@ -1,6 +1,7 @@
 // Menus: play routing, options and their saving, the pause menu.
 #include "FlowTestSupport.h"
 #include "com/tkemuapi/Util.h"
+#include "game/MainCanvas.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuPanels.h"
 #include "game/flow/Menus.h"
@@ -111,13 +112,15 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
         EXPECT_EQ(pause.item(0).type == TextPanel::ITEM_ACTION, c.resume) << c.from;
         EXPECT_EQ(pause.item(7).type == TextPanel::ITEM_ACTION, c.stageItems) << c.from;
         EXPECT_EQ(pause.item(8).type == TextPanel::ITEM_ACTION, c.stageItems) << c.from;
+        // Escape (the back softkey) resumes where there is something to resume.
+        EXPECT_EQ(game::MainCanvas::backCommand(), c.resume ? CMD_RESUME : CMD_PAUSE_BACK) << c.from;
     }
 
-    // From a stage: back asks first; "No" returns to the stage's pause menu.
+    // From a stage: leaving asks first; "No" returns to the stage's pause menu.
     StateMachine::state().state = STATE_SWING_STAGE;
     StateMachine::gotoMenu(4);
     frame();
-    command(CMD_PAUSE_BACK);
+    Menus::onItem(4, MenuPanels::ACT_MAIN_MENU);
     frames(2);
     EXPECT_EQ(menu(), 24);
     command(CMD_NO);
@@ -132,13 +135,20 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
     EXPECT_EQ(StateMachine::current(), STATE_SWING_STAGE);
     EXPECT_EQ(SavedGame::loadSettings()->effectsVolume, 1);
 
-    // Restart and quit save changed settings before they leave.
+    // Restart and quit (once its question is answered Yes) save changed
+    // settings before they leave.
     for (int act : {MenuPanels::ACT_RESTART_LEVEL, MenuPanels::ACT_QUIT_TO_LEVELS}) {
         StateMachine::gotoMenu(4);
         frame();
         game::SoundPlayer::setEffectsVolume(act == MenuPanels::ACT_RESTART_LEVEL ? 2 : 4);
         StateMachine::state().settingsDirty = true;
         Menus::onItem(4, act);
+        if (act == MenuPanels::ACT_QUIT_TO_LEVELS) {
+            frames(2);
+            EXPECT_EQ(menu(), 24);
+            command(CMD_YES);
+            frame();
+        }
         frame();
         EXPECT_EQ(StateMachine::current(), STATE_LOADING);
         EXPECT_EQ(LoadingScreen::state().target,

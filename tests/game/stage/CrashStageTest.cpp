@@ -338,7 +338,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     play(kRunway, 1, 8, 2, CrashStage::kUnlockSmash | CrashStage::kUnlockAim, {}, {1, 0});
     auto& flags = Brindle::shared().progress.progressFlags;
     CrashStage::setupStep(10);  // the first-play hint, then smash, then aim
-    EXPECT_TRUE(flags[2] && flags[16] && flags[9]);
+    EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
     EXPECT_TRUE(Popup::visible());
     EXPECT_EQ(stage().pendingPopup, CrashStage::kAimHint);
     EXPECT_FALSE(stage().aimHintArmed);
