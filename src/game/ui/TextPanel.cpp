@@ -554,14 +554,12 @@ void TextPanel::handlePointer(int type, int x, int y) {
         if (it.type == ITEM_EMPTY || it.type == 6 || cy < it.y || cy >= it.y + it.height) continue;
         // Only real, selectable rows under the pointer count.
         if (!selectable(i) || cx < 0) return;
-        if (i != selected_ || move) {
-            if (i != selected_) {
-                selectItem(i);
-                reset();
-            }
-        } else {
-            activate(false);
+        // Hovering selects the row; a click activates it, hovered first or not.
+        if (i != selected_) {
+            selectItem(i);
+            reset();
         }
+        if (press) activate(false);
         return;
     }
 }

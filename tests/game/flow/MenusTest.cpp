@@ -192,3 +192,26 @@ TEST_F(FlowTest, QuestionsAskBeforeTheyActAndEveryMenuHasAWayBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace game::flow;
+using flowtest::FlowTest;
+using game::TextPanel;
+
+// "More games" opens the web page the build names; without one the main
+// menu has no such row, and About takes the place below Options.
+TEST_F(FlowTest, MoreGamesIsThereOnlyWithAWebPage) {
+    const std::string page = Menus::moreGamesUrl();
+    ASSERT_FALSE(page.empty());
+    for (const std::string& url : {page, std::string()}) {
+        Menus::setMoreGamesUrl(url);
+        MenuPanels::buildMenus(false);
+        const TextPanel& main = *MenuPanels::panel(2);
+        EXPECT_EQ(main.item(6).action == MenuPanels::ACT_MORE_GAMES, !url.empty()) << url;
+        EXPECT_EQ(main.item(url.empty() ? 7 : 8).action, 22) << url;
+    }
+    Menus::setMoreGamesUrl(page);
+}
+
+}  // namespace

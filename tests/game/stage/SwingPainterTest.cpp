@@ -4,6 +4,7 @@
 // by snapshots of the stage), strikes its character in each drop mode.
 #include "SwingFixture.h"
 #include "game/stage/SwingPainter.h"
+#include "game/world/TileCollision.h"
 #include "javax/microedition/lcdui/Image.h"
 
 namespace game::stage {
@@ -83,6 +84,33 @@ TEST_F(SwingPaintTest, EveryPhaseAndDropModeDrawsWithTheGamePictures) {
     // The stage's own sprites were there to draw.
     EXPECT_TRUE(SwingStage::state().sprites[SwingStage::BAT_HEAD].getCurrentAnimation());
     EXPECT_TRUE(SwingStage::state().rail.getCurrentAnimation());
+}
+
+// A cell that changes during the stage (a block breaking) is drawn anew by
+// the next frame, although the camera has not moved.
+TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
+    Level l;
+    play(l, 0);
+    auto& g = *screen_->getGraphics();
+    SwingStage::paint(g);
+    const auto& w = GameWorld::state();
+    // The cell under the screen's centre, and a wall's code.
+    const int col = (w.cameraX + MainCanvas::kScreenWidth / 2) / w.tileWidth;
+    const int row = (w.cameraY + MainCanvas::kScreenHeight / 2) / w.tileHeight;
+    int wall = 0;
+    for (int r = 0; r < w.mapRows && wall == 0; ++r) wall = world::TileCollision::tileAt(0, r);
+    ASSERT_NE(wall, 0);
+    ASSERT_NE(world::TileCollision::tileAt(col, row), wall);
+    const int x = col * w.tileWidth - w.cameraX, y = row * w.tileHeight - w.cameraY;
+    auto cell = [&] {
+        std::vector<std::int32_t> rgb(static_cast<std::size_t>(w.tileWidth) * w.tileHeight);
+        GameWorld::offscreen().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
+        return rgb;
+    };
+    const auto before = cell();
+    world::TileCollision::setTile(col, row, wall);
+    SwingStage::paint(g);
+    EXPECT_NE(cell(), before);
 }
 
 // Without a level file the stage asks to go back to the level select, and

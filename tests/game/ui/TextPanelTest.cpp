@@ -172,16 +172,19 @@ TEST_F(Panel, SoftkeyCommands) {
     EXPECT_EQ(p.update(16), std::nullopt);
 }
 
-TEST_F(Panel, PointerSelectsRealRowsAndActivatesOnTheSecondPress) {
+// Hovering selects a row; a click activates the row under it at once.
+TEST_F(Panel, PointerSelectsRealRowsAndAClickActivatesThem) {
     TextPanel p;
     buildList(p);
     p.draw(*Image::createImage(800, 600)->getGraphics(), 0, 0);
     auto rowY = [&](int i) { return p.contentTop() + p.item(i).y + p.item(i).height / 2 - p.scrollY(); };
     const int x = 20;
-    p.handlePointer(GameMidlet::POINTER_PRESS, x, rowY(3));
+    p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(3));
     EXPECT_EQ(p.selected(), 3);
     EXPECT_EQ(p.update(16), std::nullopt);
+    p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(0));
     p.handlePointer(GameMidlet::POINTER_PRESS, x, rowY(3));
+    EXPECT_EQ(p.selected(), 3);
     EXPECT_EQ(p.update(16), item(12));
     EXPECT_EQ(sounds(), "");  // a click is silent
     p.handlePointer(GameMidlet::POINTER_PRESS, x, rowY(1));  // the static row
