@@ -1,7 +1,7 @@
 // One present of the 800 x 600 phone screen as the shell's paint does it
-// (the zoom when there is one, then the window's present: texture upload,
-// copy, show) beside one memcpy of the same frame, and the comparison that
-// spares an unchanged frame its present. Items are frames; bytes
+// (the window's present: texture upload, scaled copy, show), at its own
+// size and filling a 1920 x 1080 screen, beside one memcpy of the same
+// frame, and the comparison that spares an unchanged frame its present. Items are frames; bytes
 // are those of the phone screen.
 //
 // It runs on whatever display SDL finds: SDL_VIDEODRIVER=dummy gives SDL's
@@ -18,7 +18,6 @@
 #include <random>
 #include <vector>
 
-#include "platform/RasterKernels.h"
 #include "platform/SdlWindowSystem.h"
 
 namespace {
@@ -77,27 +76,27 @@ void BM_CompareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareFrame);
 
-// Arg: the zoom (1 shows the screen as it is, 2 doubles it first).
+// What the shell's paint costs a frame: the 800 x 600 screen handed to the
+// window, which uploads it and scales it into its place. Arg 0 shows it as
+// it is; arg 1 fills a 1920 x 1080 full screen (1440 x 1080, filtered,
+// black bars left and right), as the game starts on such a display; arg 2
+// is the same screen unscaled in its middle, as full screen used to be.
 void BM_PresentFrame(benchmark::State& state) {
     platform::Window* w = window();
     if (!w) {
         state.SkipWithError("no display to open a window on");
         return;
     }
-    const int zoom = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(0));
+    w->setOuterSize(mode ? 1920 : kWidth, mode ? 1080 : kHeight);
+    const platform::PresentTarget targets[] = {
+        {0, 0, kWidth, kHeight, false}, {240, 0, 1440, 1080, true}, {560, 240, kWidth, kHeight, false}};
+    const platform::PresentTarget target = targets[mode];
     const auto src = frame();
-    std::vector<std::uint32_t> zoomed(kPixels * zoom * zoom), rows;
-    for (auto _ : state) {
-        const std::uint32_t* shown = src.data();
-        if (zoom == 2) {
-            platform::raster::zoomExact2(src.data(), kWidth, kHeight, rows, zoomed.data());
-            shown = zoomed.data();
-        }
-        w->present(shown, kWidth * zoom, kHeight * zoom, 0, 0);
-    }
+    for (auto _ : state) w->present(src.data(), kWidth, kHeight, target);
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPixels * sizeof(std::uint32_t)));
 }
-BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
