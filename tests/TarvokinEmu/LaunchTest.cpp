@@ -63,6 +63,8 @@ TEST_F(CommandLine, PrintedConfigurationForTypicalLines) {
          {"Canvas: 176x600", "Zoom: x2", "Softkeys: (-6)(-7)", "Font: SE-S700", "Keymap: Generic"}},
         {{"-debug", "-3d", "whatever", "-maxFPS", "25"},
          {"Canvas: 800x600", "Zoom: x1", "Softkeys: (-6)(-7)", "Font: SE-S700", "Keymap: Generic"}},
+        {{"-zoom", "2", "-pixelExact"},
+         {"Canvas: 800x600", "Zoom: x2, pixel-exact", "Softkeys: (-6)(-7)", "Font: SE-S700", "Keymap: Generic"}},
     };
     for (const Case& c : cases) {
         std::string joined;
