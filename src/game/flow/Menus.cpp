@@ -182,6 +182,8 @@ void Menus::onItem(int menu, int act) {
             MenuPanels::state().questionTarget = act == MenuPanels::ACT_MAIN_MENU ? STATE_MENU : STATE_LEVEL_SELECT;
             StateMachine::gotoMenu(24);
         } else if (act == MenuPanels::ACT_MAIN_MENU) {
+            Popup::hide();
+            Popup::state().marked = false;
             returnTo(0, 2);
         } else {
             leaveTo(STATE_LEVEL_SELECT);
@@ -276,6 +278,8 @@ void Menus::onCommand(int menu, int c) {
             if (MenuPanels::state().questionTarget == STATE_LEVEL_SELECT) {
                 leaveTo(STATE_LEVEL_SELECT);
             } else {
+                Popup::hide();
+                Popup::state().marked = false;
                 GameWorld::clearObjects();
                 returnTo(0, 2);
             }
