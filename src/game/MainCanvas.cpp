@@ -363,17 +363,36 @@ bool MainCanvas::loadPack(const std::string& name) {
     if (s.packName && *s.packName == name) return true;
     s.packName.reset();
     s.packBuffer.assign(4, 0);
+    // A pack that failed fails again at once: rereading a damaged pack for
+    // every entry costs a whole file read each time.
+    for (const PackFailure& f : s.failedPacks)
+        if (f.name == name) return false;
+    std::string why;
     try {
         auto bytes = TarvokinEmu::readResource(name);
-        if (!bytes || bytes->size() < 4) return false;
-        const std::uint32_t n = (std::uint32_t{(*bytes)[0]} << 24) | (std::uint32_t{(*bytes)[1]} << 16) |
-                                (std::uint32_t{(*bytes)[2]} << 8) | (*bytes)[3];
-        // The header's length rules; a shorter file is a damaged pack.
-        if (n < 4 || n > bytes->size()) return false;
-        s.packBuffer.assign(n, 0);
-        std::copy(bytes->begin() + 4, bytes->begin() + n, s.packBuffer.begin() + 4);
+        if (!bytes) {
+            why = "cannot be read";
+        } else if (bytes->size() < 8) {
+            why = std::to_string(bytes->size()) + " bytes, no header";
+        } else {
+            const std::uint32_t n = (std::uint32_t{(*bytes)[0]} << 24) | (std::uint32_t{(*bytes)[1]} << 16) |
+                                    (std::uint32_t{(*bytes)[2]} << 8) | (*bytes)[3];
+            // The header's length rules; a shorter file is a damaged pack.
+            if (n < 8 || n > bytes->size()) {
+                why = "header says " + std::to_string(n) + " bytes, file has " + std::to_string(bytes->size());
+            } else {
+                s.packBuffer.assign(n, 0);
+                std::copy(bytes->begin() + 4, bytes->begin() + n, s.packBuffer.begin() + 4);
+            }
+        }
     } catch (const std::exception&) {
+        why = "missing";
+    }
+    if (!why.empty()) {
         s.packBuffer.assign(4, 0);
+        const std::string path = TarvokinEmu::resourcePath(name);
+        platform::Console::println("Pack " + name + " (" + path + ") is damaged or missing: " + why);
+        s.failedPacks.push_back({name, path, why});
         return false;
     }
     s.packName = name;

@@ -49,6 +49,7 @@ bool pauseOpensMenu(int s) {
     case STATE_RETURN:
     case STATE_GRADIENT:
     case STATE_BOOT:
+    case STATE_DAMAGED_DATA:
     case STATE_LOADING: return false;
     default: return true;
     }

@@ -34,7 +34,8 @@ TEST_F(FlowTest, SoundQuestionAnswerSetsTheVolumesAndBootEndsInTheMainMenuWithIt
         frames(30);
         EXPECT_EQ(menu(), 2);
         EXPECT_EQ(seen_, (std::vector<int>{STATE_BOOT, STATE_MENU, STATE_RETURN, STATE_LOAD_DATA, STATE_SPLASH, STATE_MENU}));
-        EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{c.volume, c.volume, false}));
+        // No silences the run but keeps the stored volumes.
+        EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{3, 3, false}));
         const std::string log = sounds();
         // Started once, not again every frame.
         std::size_t starts = 0;
