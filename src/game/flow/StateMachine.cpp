@@ -10,6 +10,7 @@
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuPanels.h"
+#include "game/flow/Menus.h"
 #include "game/flow/ScreenTable.h"
 #include "game/save/SavedGame.h"
 
@@ -198,7 +199,9 @@ void StateMachine::levelEnd(int result, int stars, int score) {
     m.gradeImproved = end.gradeImproved;
     // The last level finished for the first time: the game is finished.
     m.firstFinish = unfinished && end.gradeImproved;
-    LoadingScreen::loadThen(end.nextState);
+    // The stars just earned may pay for a bonus item: it is offered at
+    // once, and the reward screen goes on to the level select.
+    LoadingScreen::loadThen(end.gradeImproved && Menus::rewardDue(progress) ? STATE_REWARD : end.nextState);
 }
 
 const Screen& StateMachine::screen(int s) {
