@@ -218,11 +218,11 @@ void MainCanvas::deliverKeyPressed(int keyCode) {
 void MainCanvas::deliverMousePressed(int x, int y, bool rightButton) {
     State& s = state();
     if (!rightButton && y > kScreenHeight - s.softkeyBarHeight) {
-        if (s.leftCommand != -1 && x < labelWidth(s.leftLabel) + 4) {
+        if (s.leftCommand != -1 && x < labelWidth(s.leftLabel) + kSoftkeyInsetX + 4) {
             s.listener->onKey(s.leftCommand, GameMidlet::KEY_COMMAND);
             return;
         }
-        if (s.rightCommand != -1 && x > kScreenWidth - 4 - labelWidth(s.rightLabel)) {
+        if (s.rightCommand != -1 && x > kScreenWidth - kSoftkeyInsetX - 4 - labelWidth(s.rightLabel)) {
             s.listener->onKey(s.rightCommand, GameMidlet::KEY_COMMAND);
             return;
         }
@@ -326,21 +326,26 @@ void MainCanvas::render() {
     const GameFont* normal = s.softkeyFont.get();
     const GameFont* highlight = s.highlightFont ? s.highlightFont.get() : normal;
     constexpr int anchor = Graphics::BOTTOM | Graphics::LEFT;
+    // The labels stand inset from the corners, clear of the window's edge.
+    constexpr int kLabelLeft = kSoftkeyInsetX, kLabelRight = kScreenWidth - kSoftkeyInsetX,
+                  kLabelBottom = kScreenHeight - kSoftkeyInsetY;
     if (normal) {
         const int h = normal->height();
         if (s.leftCommand != -1 && s.leftLabel) {
             const int w = normal->stringWidth(*s.leftLabel);
-            if (s.mouseY > 598 - h && s.mouseX < w + 4)
-                highlight->drawString(g, *s.leftLabel, 2 - s.highlightShift, 598 + s.highlightShift, anchor);
+            if (s.mouseY > kLabelBottom - h && s.mouseX < kLabelLeft + w + 4)
+                highlight->drawString(g, *s.leftLabel, kLabelLeft - s.highlightShift, kLabelBottom + s.highlightShift,
+                                      anchor);
             else
-                normal->drawString(g, *s.leftLabel, 2, 598, anchor);
+                normal->drawString(g, *s.leftLabel, kLabelLeft, kLabelBottom, anchor);
         }
         if (s.rightCommand != -1 && s.rightLabel) {
             const int w = normal->stringWidth(*s.rightLabel);
-            if (s.mouseY > 598 - h && s.mouseX > 796 - w)
-                highlight->drawString(g, *s.rightLabel, 798 - s.highlightShift - w, 598 + s.highlightShift, anchor);
+            if (s.mouseY > kLabelBottom - h && s.mouseX > kLabelRight - 2 - w)
+                highlight->drawString(g, *s.rightLabel, kLabelRight - s.highlightShift - w,
+                                      kLabelBottom + s.highlightShift, anchor);
             else
-                normal->drawString(g, *s.rightLabel, 798 - w, 598, anchor);
+                normal->drawString(g, *s.rightLabel, kLabelRight - w, kLabelBottom, anchor);
         }
     }
     if (s.drawCursor && s.cursorImage) {

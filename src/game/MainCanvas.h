@@ -43,6 +43,8 @@ public:
     static constexpr int kScreenWidth = 800, kScreenHeight = 600;
     static constexpr int kLabelFlag = 0x1000000, kPriorityFlag = 0x3000000;
     static constexpr int kProperties = 22;
+    // How far the softkey labels stand in from the screen's sides and bottom.
+    static constexpr int kSoftkeyInsetX = 12, kSoftkeyInsetY = 4;
 
     // Class-wide state, grouped so that tests can start clean.
     // A pack that could not be read: its name ("r5"), where it was looked

@@ -39,6 +39,7 @@ public:
         ACT_RESTART_LEVEL = 0x71,
         ACT_FULL_SCREEN = 0x72,
         ACT_QUIT_TO_LEVELS = 0x73,
+        ACT_STORY = 0x74,
     };
     // Option rows of menus 4 and 5.
     static constexpr int ROW_MUSIC = 3, ROW_EFFECTS = 4, ROW_FULL_SCREEN = 5, ROW_VIBRATION = 6;

@@ -122,6 +122,7 @@ void Menus::onItem(int menu, int act) {
     }
     switch (act) {
     case MenuPanels::ACT_PLAY: play(); break;
+    case MenuPanels::ACT_STORY: LoadingScreen::loadThen(STATE_INTRO); break;
     case MenuPanels::ACT_MORE_GAMES: StateMachine::setState(STATE_MORE_GAMES); break;
     case MenuPanels::ACT_LOAD_DATA: StateMachine::setState(STATE_LOAD_DATA); break;
     case MenuPanels::ACT_MUSIC: {

@@ -197,6 +197,8 @@ void StateMachine::levelEnd(int result, int stars, int score) {
         return;
     }
     m.gradeImproved = end.gradeImproved;
+    // The level just opened is the one to play next.
+    if (end.nextLevelOpened) progress.selectedLevel = level + 1;
     // The last level finished for the first time: the game is finished.
     m.firstFinish = unfinished && end.gradeImproved;
     // The stars just earned may pay for a bonus item: it is offered at

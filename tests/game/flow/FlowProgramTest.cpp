@@ -174,10 +174,13 @@ TEST_F(FlowProgram, OptionsSurviveARestartMoreGamesOpensNothingAndExitQuits) {
 }
 
 TEST_F(FlowProgram, PlayFromAFreshStartReachesTheLevelSelectAndSavesTheProgress) {
-    // Play at the main menu, then any key ends the story and the slide-in.
+    // Play at the main menu, Skip ends the story and any key the slide-in.
     const int m = kQuickMenuFrame + 5;
-    const auto r = drive(m + 420, quickStart() + keys(m, {"Return"}) + keys(m + 200, {"space"}) + keys(m + 330, {"space"}));
+    // FIRE in the story turns a page; Skip (Escape) ends it.
+    const auto r = drive(m + 420, quickStart() + keys(m, {"Return"}) + keys(m + 150, {"space"}) +
+                                      keys(m + 200, {"Escape"}) + keys(m + 330, {"space"}));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_GE(frameOf(r.out, "3 1000"), m + 200) << r.out;
     const auto t = transitions(r.out);
     const std::vector<std::string> tail(t.end() - std::min<std::ptrdiff_t>(5, std::ssize(t)), t.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"0 1000", "1000 3", "3 1000", "1000 22", "22 13"})) << r.out;
