@@ -156,6 +156,16 @@ def icon_signpost(p, m, c):
     p.shape(poly([(32, 18), (12, 18), (7, 22.5), (12, 27), (32, 27)]).t(m), c(LEAF), line=2.5)
 
 
+def icon_pages(p, m, c):
+    """Help: two pages of a little book, written on."""
+    p.shape(poly([(20, 10), (34, 6), (36, 31), (20, 35)]).t(m), c(PAPER), line=2.5)
+    p.shape(poly([(20, 10), (6, 6), (4, 31), (20, 35)]).t(m), c(light(SAND, 0.6)), line=2.5)
+    for k in range(3):
+        y = 13 + 6 * k
+        p.fill(rrect(24, y, 8, 2, 1).t(m), c(SEA))
+        p.fill(rrect(8, y, 8, 2, 1).t(m), c(SEA))
+
+
 def icon_clam(p, m, c):
     """Unused menu slots: a clam with a pearl."""
     p.shape(curve([(5, 24), (12, 12), (28, 12), (35, 24)], tension=0.6).t(m), c(PINK), line=2.5)
@@ -164,7 +174,7 @@ def icon_clam(p, m, c):
 
 
 MENU_ICONS = {
-    0: icon_bottle, 1: lambda p, m, c: icon_play(p, m, c, LEAF), 2: icon_chest, 8: icon_music, 9: icon_play,
+    0: icon_bottle, 1: lambda p, m, c: icon_play(p, m, c, LEAF), 2: icon_chest, 3: icon_pages, 8: icon_music, 9: icon_play,
     10: icon_whirl, 11: icon_again, 12: icon_gear, 13: icon_conch, 16: icon_porthole, 18: icon_signpost,
 }
 MUTABLE = {8, 11, 13, 16}

@@ -172,12 +172,28 @@ Launch::Launch(const std::vector<std::string>& args) {
     emulator_->setupWindow(shared().fullScreen);
 
     if (!className) {
+        const std::string manifest = "META-INF/MANIFEST.MF";
         try {
-            auto bytes = readResource("META-INF/MANIFEST.MF");
-            if (bytes) className = classNameFromManifest(std::string(bytes->begin(), bytes->end()));
+            auto bytes = readResource(manifest);
+            if (bytes) {
+                const std::string text(bytes->begin(), bytes->end());
+                className = classNameFromManifest(text);
+                // Without the attribute the class name is whatever the search
+                // lands on; say what is wrong before the start fails on it.
+                if (text.find("MIDlet-1:") == std::string::npos)
+                    Console::errln("The manifest " + resourcePath(manifest) +
+                                   " lacks the attribute MIDlet-1 (MIDlet-1: name, icon, class); reinstall the game.");
+                else if (className->empty())
+                    Console::errln("The manifest " + resourcePath(manifest) +
+                                   " names no class in its attribute MIDlet-1 (MIDlet-1: name, icon, class); "
+                                   "reinstall the game.");
+            }
         } catch (const java::io::IOException&) {
         }
-        if (!className) Console::println("META-INF/MANIFEST.MF");
+        if (!className) {
+            Console::errln("The manifest " + resourcePath(manifest) + " is missing; reinstall the game.");
+            Console::println(manifest);
+        }
     }
     if (className) emulator_->startMidlet(*className);
 }

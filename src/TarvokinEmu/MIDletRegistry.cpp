@@ -29,7 +29,8 @@ std::shared_ptr<javax::microedition::midlet::MIDlet> MIDletRegistry::create(cons
     {
         std::lock_guard lock(registryMutex());
         auto it = registry().find(className);
-        if (it == registry().end()) throw java::lang::ClassNotFoundException(className);
+        if (it == registry().end())
+            throw java::lang::ClassNotFoundException(className.empty() ? "(no class name given)" : className);
         factory = it->second;
     }
     auto midlet = factory();

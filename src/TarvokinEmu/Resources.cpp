@@ -63,6 +63,12 @@ std::optional<std::vector<std::uint8_t>> readFileFromWorkingDir(const std::strin
     return bytes;
 }
 
+std::string resourcePath(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) return std::filesystem::absolute(name, ec).lexically_normal().string();
+    return (std::filesystem::path(resourceDir()) / name).lexically_normal().string();
+}
+
 std::optional<std::vector<std::uint8_t>> readResource(const std::string& name) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec)) {

@@ -14,6 +14,9 @@ namespace TarvokinEmu {
 std::optional<std::vector<std::uint8_t>> readResource(const std::string& name);
 // A file relative to the working directory; null when it cannot be read.
 std::optional<std::vector<std::uint8_t>> readFileFromWorkingDir(const std::string& name);
+// Where readResource looks for the name first: the working directory's
+// file when there is one, else the resource space's (for messages).
+std::string resourcePath(const std::string& name);
 // The resource space (where the executable is, unless set).
 const std::string& resourceDir();
 void setResourceDir(std::string dir);

@@ -6,6 +6,7 @@
 #include "TarvokinEmu/MIDletRegistry.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
+#include "game/flow/DamagedData.h"
 #include "game/save/SavedGame.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/Popup.h"
@@ -79,6 +80,7 @@ void Brindle::onPointer(int x, int y, int type) { flow::StateMachine::onPointer(
 
 void Brindle::tick(int frameMs) {
     flow::StateMachine::tick(frameMs);
+    flow::DamagedData::watch();
     redrawRequested = true;
     desktopIntegration();
 }

@@ -218,11 +218,11 @@ void MainCanvas::deliverKeyPressed(int keyCode) {
 void MainCanvas::deliverMousePressed(int x, int y, bool rightButton) {
     State& s = state();
     if (!rightButton && y > kScreenHeight - s.softkeyBarHeight) {
-        if (s.leftCommand != -1 && x < labelWidth(s.leftLabel) + 4) {
+        if (s.leftCommand != -1 && x < labelWidth(s.leftLabel) + kSoftkeyInsetX + 4) {
             s.listener->onKey(s.leftCommand, GameMidlet::KEY_COMMAND);
             return;
         }
-        if (s.rightCommand != -1 && x > kScreenWidth - 4 - labelWidth(s.rightLabel)) {
+        if (s.rightCommand != -1 && x > kScreenWidth - kSoftkeyInsetX - 4 - labelWidth(s.rightLabel)) {
             s.listener->onKey(s.rightCommand, GameMidlet::KEY_COMMAND);
             return;
         }
@@ -345,21 +345,26 @@ void MainCanvas::render() {
     const GameFont* normal = s.softkeyFont.get();
     const GameFont* highlight = s.highlightFont ? s.highlightFont.get() : normal;
     constexpr int anchor = Graphics::BOTTOM | Graphics::LEFT;
+    // The labels stand inset from the corners, clear of the window's edge.
+    constexpr int kLabelLeft = kSoftkeyInsetX, kLabelRight = kScreenWidth - kSoftkeyInsetX,
+                  kLabelBottom = kScreenHeight - kSoftkeyInsetY;
     if (normal) {
         const int h = normal->height();
         if (s.leftCommand != -1 && s.leftLabel) {
             const int w = normal->stringWidth(*s.leftLabel);
-            if (s.mouseY > 598 - h && s.mouseX < w + 4)
-                highlight->drawString(g, *s.leftLabel, 2 - s.highlightShift, 598 + s.highlightShift, anchor);
+            if (s.mouseY > kLabelBottom - h && s.mouseX < kLabelLeft + w + 4)
+                highlight->drawString(g, *s.leftLabel, kLabelLeft - s.highlightShift, kLabelBottom + s.highlightShift,
+                                      anchor);
             else
-                normal->drawString(g, *s.leftLabel, 2, 598, anchor);
+                normal->drawString(g, *s.leftLabel, kLabelLeft, kLabelBottom, anchor);
         }
         if (s.rightCommand != -1 && s.rightLabel) {
             const int w = normal->stringWidth(*s.rightLabel);
-            if (s.mouseY > 598 - h && s.mouseX > 796 - w)
-                highlight->drawString(g, *s.rightLabel, 798 - s.highlightShift - w, 598 + s.highlightShift, anchor);
+            if (s.mouseY > kLabelBottom - h && s.mouseX > kLabelRight - 2 - w)
+                highlight->drawString(g, *s.rightLabel, kLabelRight - s.highlightShift - w,
+                                      kLabelBottom + s.highlightShift, anchor);
             else
-                normal->drawString(g, *s.rightLabel, 798 - w, 598, anchor);
+                normal->drawString(g, *s.rightLabel, kLabelRight - w, kLabelBottom, anchor);
         }
     }
     if (s.drawCursor && s.cursorImage) {
@@ -382,17 +387,36 @@ bool MainCanvas::loadPack(const std::string& name) {
     if (s.packName && *s.packName == name) return true;
     s.packName.reset();
     s.packBuffer.assign(4, 0);
+    // A pack that failed fails again at once: rereading a damaged pack for
+    // every entry costs a whole file read each time.
+    for (const PackFailure& f : s.failedPacks)
+        if (f.name == name) return false;
+    std::string why;
     try {
         auto bytes = TarvokinEmu::readResource(name);
-        if (!bytes || bytes->size() < 4) return false;
-        const std::uint32_t n = (std::uint32_t{(*bytes)[0]} << 24) | (std::uint32_t{(*bytes)[1]} << 16) |
-                                (std::uint32_t{(*bytes)[2]} << 8) | (*bytes)[3];
-        // The header's length rules; a shorter file is a damaged pack.
-        if (n < 4 || n > bytes->size()) return false;
-        s.packBuffer.assign(n, 0);
-        std::copy(bytes->begin() + 4, bytes->begin() + n, s.packBuffer.begin() + 4);
+        if (!bytes) {
+            why = "cannot be read";
+        } else if (bytes->size() < 8) {
+            why = std::to_string(bytes->size()) + " bytes, no header";
+        } else {
+            const std::uint32_t n = (std::uint32_t{(*bytes)[0]} << 24) | (std::uint32_t{(*bytes)[1]} << 16) |
+                                    (std::uint32_t{(*bytes)[2]} << 8) | (*bytes)[3];
+            // The header's length rules; a shorter file is a damaged pack.
+            if (n < 8 || n > bytes->size()) {
+                why = "header says " + std::to_string(n) + " bytes, file has " + std::to_string(bytes->size());
+            } else {
+                s.packBuffer.assign(n, 0);
+                std::copy(bytes->begin() + 4, bytes->begin() + n, s.packBuffer.begin() + 4);
+            }
+        }
     } catch (const std::exception&) {
+        why = "missing";
+    }
+    if (!why.empty()) {
         s.packBuffer.assign(4, 0);
+        const std::string path = TarvokinEmu::resourcePath(name);
+        platform::Console::println("Pack " + name + " (" + path + ") is damaged or missing: " + why);
+        s.failedPacks.push_back({name, path, why});
         return false;
     }
     s.packName = name;

@@ -46,8 +46,16 @@ public:
     // Commands of this priority or more back out or cancel (Back, No, Exit,
     // Pause); lower ones go forward (Yes, Select, Take).
     static constexpr int kBackPriority = 2;
+    // How far the softkey labels stand in from the screen's sides and bottom.
+    static constexpr int kSoftkeyInsetX = 12, kSoftkeyInsetY = 4;
 
     // Class-wide state, grouped so that tests can start clean.
+    // A pack that could not be read: its name ("r5"), where it was looked
+    // for, and why.
+    struct PackFailure {
+        std::string name, path, why;
+    };
+
     struct State {
         std::shared_ptr<MainCanvas> canvas;
         GameMidlet* listener = nullptr;
@@ -76,6 +84,9 @@ public:
 
         // Resource cache.
         std::optional<std::string> packName;
+        // Packs that could not be read, in the order they failed; never
+        // read again in this run.
+        std::vector<PackFailure> failedPacks;
         std::vector<std::uint8_t> packBuffer;
         std::mutex imageCacheMutex;
         std::map<int, std::shared_ptr<javax::microedition::lcdui::Image>> imageCache;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/Console.h"
 #include "platform/NoneAudio.h"
 #include "platform/SdlAudio.h"
 
@@ -34,7 +35,8 @@ std::shared_ptr<AudioDriver> currentDriver() {
     if (!s.active) {
         try {
             s.active = SdlAudioDriver::open();
-        } catch (const AudioError&) {
+        } catch (const AudioError& e) {
+            Console::println(std::string("No sound device, so the game runs silent (") + e.what() + ").");
             s.active = std::make_shared<NoneAudioDriver>();
         }
     }

@@ -1,5 +1,9 @@
 #include "platform/SdlAudio.h"
 
+#ifdef TIDEPOOL_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -346,7 +350,23 @@ private:
     int endFrame_ = 0;
 };
 
+namespace {
+#ifdef TIDEPOOL_HAVE_ALSA
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// SDL loads the same libasound, whose default handler prints every failed
+// probe (eight lines without a sound device); the failure itself still
+// reaches us through SDL.
+void silenceAlsaProbe() {
+#ifdef TIDEPOOL_HAVE_ALSA
+    snd_lib_error_set_handler(&quietAlsa);
+#endif
+}
+}  // namespace
+
 std::shared_ptr<SdlAudioDriver> SdlAudioDriver::open() {
+    silenceAlsaProbe();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw AudioError(std::string("SDL audio unavailable: ") + SDL_GetError());
     std::shared_ptr<SdlAudioDriver> driver(new SdlAudioDriver());

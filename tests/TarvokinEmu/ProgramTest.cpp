@@ -74,6 +74,18 @@ TEST_F(Program, MissingManifestStartsNothingAndKeepsTheWindow) {
     EXPECT_EQ(lines.back(), "META-INF/MANIFEST.MF");
 }
 
+TEST_F(Program, ManifestWithoutTheClassSaysWhichAttributeIsMissing) {
+    std::filesystem::create_directories(dir_ + "/META-INF");
+    for (const char* text : {"", "Manifest-Version: 1.0\r\n", "MIDlet-1: Probe, /i.png,\r\n"}) {
+        std::ofstream(dir_ + "/META-INF/MANIFEST.MF") << text;
+        auto r = runProcess(EMULATOR_HARNESS, {}, options());
+        EXPECT_EQ(r.exitStatus, 254) << text;
+        EXPECT_NE(r.err.find("META-INF/MANIFEST.MF"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("attribute MIDlet-1"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("ClassNotFoundException: \n"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Program, ManifestInTheWorkingDirectoryNamesTheClass) {
     std::filesystem::create_directories(dir_ + "/META-INF");
     std::ofstream(dir_ + "/META-INF/MANIFEST.MF") << "Manifest-Version: 1.0\r\nMIDlet-1: Probe, /i.png, FailingStart\r\n";

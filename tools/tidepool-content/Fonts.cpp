@@ -60,7 +60,11 @@ GameFontBuild buildGameFont(const std::string& name, const Value& def, Deps& dep
             else s += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
             return s;
         }();
-        Rgba g = c == 32 ? Rgba(std::max(1, face.render(32).advance), cellH) : renderText(face, utf8, colour, outlineColour, outline);
+        // Outlined letters are wider by the outline on both sides and packed
+        // closer by the negative spacing: the space grows by as much, so a
+        // word gap looks like one.
+        Rgba g = c == 32 ? Rgba(std::max(1, face.render(32).advance + 3 * outline), cellH)
+                         : renderText(face, utf8, colour, outlineColour, outline);
         pictures.push_back(g);
         // renderText pads one pixel left; the advance keeps the outline.
         widths.push_back(c == 32 ? g.width : g.width - 1);

@@ -107,8 +107,28 @@ void SoundPlayer::stopMusic() {
     s.currentMusic = -1;
 }
 
+void SoundPlayer::silenceForThisRun() {
+    const int music = chosenMusicVolume(), effects = chosenEffectsVolume();
+    setMusicVolume(0);
+    setEffectsVolume(0);
+    State& s = state();
+    s.keptMusicVolume = music;
+    s.keptEffectsVolume = effects;
+}
+
+int SoundPlayer::chosenMusicVolume() {
+    const State& s = state();
+    return s.keptMusicVolume >= 0 ? s.keptMusicVolume : s.musicVolume;
+}
+
+int SoundPlayer::chosenEffectsVolume() {
+    const State& s = state();
+    return s.keptEffectsVolume >= 0 ? s.keptEffectsVolume : s.effectsVolume;
+}
+
 void SoundPlayer::setMusicVolume(int step) {
     State& s = state();
+    s.keptMusicVolume = -1;
     step = clampVolume(step);
     if (step == 0) {
         s.musicVolume = 0;
@@ -148,6 +168,7 @@ void SoundPlayer::stopEffects() { closeQuietly(state().effectsPlayer); }
 
 void SoundPlayer::setEffectsVolume(int step) {
     State& s = state();
+    s.keptEffectsVolume = -1;
     s.effectsVolume = clampVolume(step);
     if (s.effectsVolume == 0) stopEffects();
 }

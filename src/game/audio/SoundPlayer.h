@@ -44,6 +44,9 @@ public:
         int currentMusic = -1;
         int musicVolume = kDefaultVolume;
         int effectsVolume = kDefaultVolume;
+        // The player's own steps while silenceForThisRun holds a channel at
+        // 0; -1 when the channel plays at its own step.
+        int keptMusicVolume = -1, keptEffectsVolume = -1;
         // Null: the handset media runtime.
         PlayerFactory factory;
         std::shared_ptr<javax::microedition::media::PlayerListener> listener;
@@ -73,6 +76,12 @@ public:
     // step, not stored in either channel; null for id -1 or when the sound
     // cannot be played.
     static std::shared_ptr<Player> startSound(int id, int loops, int step);
+    // Both channels at 0 for the rest of the run, their steps kept for the
+    // settings; setting a channel's volume ends its silence.
+    static void silenceForThisRun();
+    // The step the player chose: the kept one while silenced.
+    static int chosenMusicVolume();
+    static int chosenEffectsVolume();
     static int getMusicVolume() { return state().musicVolume; }
     static int getEffectsVolume() { return state().effectsVolume; }
 

@@ -24,6 +24,7 @@ enum GameState : int {
     STATE_LEVEL_SELECT_INTRO = 22,
     STATE_RELOAD = 23,
     STATE_BOOT = 24,
+    STATE_DAMAGED_DATA = 30,  // a pack is missing or damaged
     STATE_LOADING = 1000,
     STATE_SWING_STAGE = 1001,
     STATE_CRASH_STAGE = 1002,

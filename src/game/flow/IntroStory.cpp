@@ -22,6 +22,7 @@ using javax::microedition::lcdui::Graphics;
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kIntroSeenFlag = 2;
+constexpr int kTextMargin = 24;
 constexpr int kPictureCount = static_cast<int>(IntroStory::kPages.size() * IntroStory::kPages[0].size());
 
 enum Phase : int { OPEN = 0, WAIT, BOX_OPENING, BOX_SHOWN, BOX_CLOSING, NEXT_PICTURE, NEXT_PAGE, CLOSE };
@@ -46,8 +47,9 @@ void IntroStory::endPhase() {
         const std::string caption = s.caption < kPictureCount ? Assets::text(kFirstCaption + s.caption) : "";
         const BitmapFont* font = captionFont();
         if (!caption.empty() && font) {
-            s.lines = TextPanel::wrap(caption, *font, kW - 16);
-            s.boxHeight = static_cast<int>(s.lines.size()) * font->height() + 8;
+            s.lines = TextPanel::wrap(caption, *font, kW - 2 * kTextMargin);
+            // One more row for the prompt.
+            s.boxHeight = static_cast<int>(s.lines.size() + 1) * font->height() + 12;
             s.phase = BOX_OPENING;
         } else {
             s.lines.clear();
@@ -83,11 +85,19 @@ void IntroStory::advance(int ms) {
     State& s = state();
     if (s.over) return;
     s.clock += std::max(ms, 0);
-    while (!s.over && s.clock >= kPhaseMs[static_cast<std::size_t>(s.phase)]) {
+    while (!s.over && s.phase != BOX_SHOWN && s.clock >= kPhaseMs[static_cast<std::size_t>(s.phase)]) {
         const int rest = s.clock - kPhaseMs[static_cast<std::size_t>(s.phase)];
         endPhase();
         s.clock = rest;
     }
+    // The page waits for the player.
+    if (s.phase == BOX_SHOWN) s.clock = std::min(s.clock, kPhaseMs[BOX_SHOWN]);
+}
+
+void IntroStory::turnPage() {
+    State& s = state();
+    if (s.over || s.phase != BOX_SHOWN) return;
+    endPhase();
 }
 
 void IntroStory::paint(Graphics& g) {
@@ -123,7 +133,11 @@ void IntroStory::paint(Graphics& g) {
     g.drawRect(4, 4, kW - 9, h - 1);
     g.setClip(4, 4, kW - 8, h);
     for (std::size_t i = 0; i < s.lines.size(); ++i)
-        font->drawString(g, s.lines[i], 8, 8 + static_cast<int>(i) * font->height(), Graphics::TOP | Graphics::LEFT);
+        font->drawString(g, s.lines[i], kTextMargin, 8 + static_cast<int>(i) * font->height(),
+                         Graphics::TOP | Graphics::LEFT);
+    const std::string prompt = Assets::text(kNextPageText);
+    font->drawString(g, prompt, kW - kTextMargin - font->stringWidth(prompt),
+                     8 + static_cast<int>(s.lines.size()) * font->height() + 4, Graphics::TOP | Graphics::LEFT);
     g.setClip(0, 0, kW, kH);
 }
 
@@ -142,7 +156,7 @@ Screen IntroStory::screen() {
         } else {
             advance(frameMs);
         }
-        if (s.over || StateMachine::state().keyBits != 0) {
+        if (s.over || s.skipped) {
             Brindle::shared().progress.progressFlags[kIntroSeenFlag] = true;
             LoadingScreen::loadThen(STATE_LEVEL_SELECT_INTRO);
             s.over = true;
@@ -150,10 +164,11 @@ Screen IntroStory::screen() {
     };
     screen.paint = paint;
     screen.key = [](int key, int type) {
-        if (type == GameMidlet::KEY_COMMAND && key == CMD_SKIP) StateMachine::state().keyBits |= KEY_FIRE;
+        if (type == GameMidlet::KEY_COMMAND && key == CMD_SKIP) state().skipped = true;
+        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') turnPage();
     };
     screen.pointer = [](int, int, int type) {
-        if (type == GameMidlet::POINTER_PRESS) StateMachine::state().keyBits |= KEY_FIRE;
+        if (type == GameMidlet::POINTER_PRESS) turnPage();
     };
     return screen;
 }

@@ -167,10 +167,17 @@ std::string LevelBrowser::infoText(int level) {
     const std::string& title = state().titles[static_cast<std::size_t>(std::clamp(level, 0, kLevels))];
     const int grade = gradeOf(level);
     // Locked until the level before is finished.
-    if (grade == 0 && gradeOf(level - 1) == 1) return title + Assets::text(kOpensAfterText);
-    // The alternative finish is a finish: its title, not the locked text.
-    if (grade >= 1 && grade <= 5) return title;
-    return Assets::text(kLockedText);
+    const std::string named = std::to_string(level) + ". " + title;
+    if (grade == 0 && gradeOf(level - 1) == 1) return named + Assets::text(kOpensAfterText);
+    if (grade == 1) return named + "\\n" + Assets::text(kNotPlayedText);
+    // The alternative finish is a finish: three pearls.
+    if (grade >= 2 && grade <= 5) {
+        const int pearls = grade == 5 ? 3 : grade - 1;
+        const int best = Brindle::shared().progress.levelScore[static_cast<std::size_t>(level)];
+        return named + "\\n" + Assets::text(kPearlsText) + " " + std::to_string(pearls) + "/3   " +
+               Assets::text(kBestScoreText) + " " + std::to_string(best);
+    }
+    return std::to_string(level) + ". " + Assets::text(kLockedText);
 }
 
 void LevelBrowser::updateInfo(int ms) {
@@ -192,12 +199,15 @@ void LevelBrowser::updateInfo(int ms) {
         }
         break;
     case INFO_OPENING:
-        if (s.infoClock >= kInfoSlideMs) s.infoMode = INFO_SHOWN;
-        break;
     case INFO_SHOWN:
+        // A move takes the box away at once: it never names another level.
         if (level != s.infoLevel) {
-            s.infoMode = INFO_CLOSING;
+            s.infoMode = INFO_IDLE;
+            s.infoLevel = level;
             s.infoClock = 0;
+            s.infoLines.clear();
+        } else if (s.infoMode == INFO_OPENING && s.infoClock >= kInfoSlideMs) {
+            s.infoMode = INFO_SHOWN;
         }
         break;
     default:
@@ -272,13 +282,9 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
         const int ix = x + box.x, iy = centre + box.y;
         const int grade = gradeOf(level);
         const bool isSelected = level == selected;
-        if (isSelected) {
-            if (grade > 0) {
-                if (s.marker) s.marker->draw(g, ix, iy);
-            } else {
-                drawFrame(g, s.lock, 0, ix, iy);
-            }
-        }
+        if (isSelected && grade > 0 && s.marker) s.marker->draw(g, ix, iy);
+        // Every locked level shows its lock, selected or not.
+        if (grade == 0) drawFrame(g, s.lock, 0, ix, iy);
         const SpriteRef& icon = s.icons[static_cast<std::size_t>(level)];
         if (icon && ix + icon->getExtentX() > 0 && ix - icon->getExtentX() < kW) {
             if (isSelected) {
@@ -289,13 +295,20 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
             icon->draw(g, ix, iy);
         }
         if (grade >= 2) drawFrame(g, s.stars, grade == 5 ? 3 : grade - 1, ix, iy);
+        if (grade == 0) drawFrame(g, s.lock, 1, ix, iy);
+        if (icon && icon->getCurrentAnimation()) drawLevelNumber(g, level, ix, iy + icon->getExtentY() - icon->getRefY());
         if (isSelected) {
-            if (grade == 0) drawFrame(g, s.lock, 1, ix, iy);
             state().selectedX = ix;
             state().selectedY = iy;
         }
     }
     if (tagFound) drawNameTag(g, tagX, tagY, s.titles[static_cast<std::size_t>(std::clamp(selected, 0, kLevels))]);
+}
+
+void LevelBrowser::drawLevelNumber(Graphics& g, int level, int x, int iconBottom) {
+    const auto& font = Brindle::shared().fonts[0];
+    if (!font) return;
+    font->drawString(g, std::to_string(level), x, iconBottom - font->height() / 2, Graphics::TOP | Graphics::HCENTER);
 }
 
 void LevelBrowser::drawNameTag(Graphics& g, int x, int y, const std::string& title) {
@@ -321,10 +334,10 @@ void LevelBrowser::drawInfo(Graphics& g) {
     int shown = full;
     if (s.infoMode == INFO_OPENING) shown = full * std::min(s.infoClock, kInfoSlideMs) / kInfoSlideMs;
     if (s.infoMode == INFO_CLOSING) shown = full * (kInfoSlideMs - std::min(s.infoClock, kInfoSlideMs)) / kInfoSlideMs;
+    // It drops out of the band's lower edge, clear of the cards.
     const int w = kW - 250, x = (kW - w) / 2;
-    const int bottom = bandTop() + s.cardHeight - 14;
-    const int y = bottom - shown;
-    g.setClip(x, y - 6, w, shown + 6);
+    const int y = bandTop() + s.cardHeight + 4 - full + shown;
+    g.setClip(x, bandTop() + s.cardHeight + 4, w, shown + 6);
     for (int tx = x; tx < x + w; tx += kTileStep) {
         drawFrame(g, s.frameTiles[0], 0, tx, y);
         drawFrame(g, s.frameTiles[4], 0, tx, y + full);

@@ -47,6 +47,7 @@ public:
     // Info box texts: after a title when the level before is still open;
     // alone for a locked level.
     static constexpr int kOpensAfterText = 3, kLockedText = 4;
+    static constexpr int kNotPlayedText = 207, kPearlsText = 84, kBestScoreText = 208;
     static constexpr int kRestMs = 600, kInfoSlideMs = 400;
     static constexpr int kScrollMs = 1000, kWrapScrollMs = 2000;
     enum InfoMode : int { INFO_IDLE = 0, INFO_OPENING = 1, INFO_SHOWN = 2, INFO_CLOSING = 3 };
@@ -111,6 +112,8 @@ public:
 
 private:
     static void drawNameTag(Graphics& g, int x, int y, const std::string& title);
+    // The level's number on its node, over the icon's lower edge.
+    static void drawLevelNumber(Graphics& g, int level, int x, int iconBottom);
 };
 
 }  // namespace game::flow

@@ -14,6 +14,9 @@ namespace game::flow {
 
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
+// Notice windows stand this far in from the screen's sides.
+constexpr int kNoticeMargin = 40;
+constexpr int kStoryText = 210;
 
 TextPanel::FontRef font(int i) { return Brindle::shared().fonts[static_cast<std::size_t>(i)]; }
 
@@ -71,12 +74,13 @@ void MenuPanels::textMenu(int menu, int itemCount, int flags, int titleText) {
 void MenuPanels::createNotice(int menu, int textId) {
     State& s = state();
     TextPanel& p = s.panels[static_cast<std::size_t>(menu)];
-    p.setup(TextPanel::MODE_TEXT, 2, 0);
+    // Centred lines, kept clear of the window's frame.
+    p.setup(TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS);
     if (textId >= 0) staticText(p, 1, textId);
     p.setStyle(2);
     p.setSoftkeyCommand(0, CMD_OK);
     p.setFonts(font(0), font(1), font(1));
-    p.setBounds(5, kH / 4, kW - 10, kH / 2);
+    p.setBounds(kNoticeMargin, kH / 4, kW - 2 * kNoticeMargin, kH / 2);
     p.selectItem(0);
     s.parents[static_cast<std::size_t>(menu)] = -1;
     s.built[static_cast<std::size_t>(menu)] = true;
@@ -139,7 +143,7 @@ void MenuPanels::buildMenus(bool all) {
         else
             p.setTitle(text(7), nullptr);
         action(p, 1, 8, 9, ACT_PLAY);
-        action(p, 3, 10, -1, 10);
+        action(p, 3, 10, 3, 10);
         action(p, 5, 11, 12, 5);
         // Without a web page there is no "More games", and About moves up
         // to keep the rows evenly spaced.
@@ -175,6 +179,7 @@ void MenuPanels::buildMoreMenus() {
         p.setTitle(text(10), nullptr);
         const int titles[] = {81, 84, 82, 83};
         for (int i = 0; i < 4; ++i) action(p, i, titles[i], -1, 11 + i);
+        action(p, 4, kStoryText, -1, ACT_STORY);
         p.setWideHighlight(200, 400);
         finish(10, 2, -1, CMD_BACK);
     }

@@ -40,6 +40,7 @@ public:
         ACT_FULL_SCREEN = 0x72,
         ACT_QUIT_TO_LEVELS = 0x73,
         ACT_MAIN_MENU = 0x74,
+        ACT_STORY = 0x75,
     };
     static constexpr int kMainMenuText = 260;
     // The pause menu's rows beside the options.

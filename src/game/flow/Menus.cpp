@@ -119,11 +119,13 @@ void Menus::play() {
     const format::Progress& p = Brindle::shared().progress;
     if (!p.progressFlags[2])
         LoadingScreen::loadThen(STATE_INTRO);
-    else if (p.unlockCount >= kMaxUnlocks || starsForNextReward(p.unlockCount) > p.totalStars ||
-             !anythingOnOffer(p.unlockMask))
-        LoadingScreen::loadThen(STATE_LEVEL_SELECT);
     else
-        LoadingScreen::loadThen(STATE_REWARD);
+        LoadingScreen::loadThen(rewardDue(p) ? STATE_REWARD : STATE_LEVEL_SELECT);
+}
+
+bool Menus::rewardDue(const format::Progress& p) {
+    return p.unlockCount < kMaxUnlocks && starsForNextReward(p.unlockCount) <= p.totalStars &&
+           anythingOnOffer(p.unlockMask);
 }
 
 void Menus::onItem(int menu, int act) {
@@ -138,6 +140,7 @@ void Menus::onItem(int menu, int act) {
     }
     switch (act) {
     case MenuPanels::ACT_PLAY: play(); break;
+    case MenuPanels::ACT_STORY: LoadingScreen::loadThen(STATE_INTRO); break;
     case MenuPanels::ACT_MORE_GAMES: StateMachine::setState(STATE_MORE_GAMES); break;
     case MenuPanels::ACT_LOAD_DATA: StateMachine::setState(STATE_LOAD_DATA); break;
     case MenuPanels::ACT_MUSIC: {
@@ -240,14 +243,15 @@ void Menus::onCommand(int menu, int c) {
     }
     switch (menu) {
     case 1:
+        // No silences this run only: the stored volumes stay the player's.
+        // Yes plays at them, or at the defaults when both are off.
         if (c == CMD_YES) {
-            if (SoundPlayer::getMusicVolume() == 0) {
+            if (SoundPlayer::chosenMusicVolume() == 0 && SoundPlayer::chosenEffectsVolume() == 0) {
                 SoundPlayer::setMusicVolume(SoundPlayer::kDefaultVolume);
                 SoundPlayer::setEffectsVolume(SoundPlayer::kDefaultVolume);
             }
         } else {
-            SoundPlayer::setMusicVolume(0);
-            SoundPlayer::setEffectsVolume(0);
+            SoundPlayer::silenceForThisRun();
         }
         returnTo(STATE_LOAD_DATA, 0);
         break;

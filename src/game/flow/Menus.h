@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+namespace game::format {
+struct Progress;
+}
 
 namespace game::flow {
 
@@ -34,6 +37,8 @@ public:
     // and something is left to offer, else the level select.
     static void play();
     static int starsForNextReward(int unlockCount);
+    // Enough stars for the next bonus item, and one is left to offer.
+    static bool rewardDue(const format::Progress& p);
     // Whether bonus item k (0..8) would be offered with this unlock mask.
     static bool onOffer(int item, int unlockMask);
     static bool anythingOnOffer(int unlockMask);

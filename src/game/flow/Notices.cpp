@@ -25,6 +25,7 @@ using javax::microedition::lcdui::Graphics;
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kBriefingPanel = 21;
+constexpr int kPictureGap = 16;
 
 // Opens a panel: its softkeys, its window from the start.
 void openPanel(int menu) {
@@ -83,21 +84,31 @@ void noticeCommand(int gameState, int c) {
     }
 }
 
+// The notice picture stands above what is said: its bottom edge at y.
+void drawPictureAbove(Graphics& g, SpriteSheet& sprite, int y) {
+    sprite.draw(g, kW / 2, y - (sprite.getExtentY() - sprite.getRefY()));
+}
+
 void paintNotice(Graphics& g, int gameState) {
     const Notices::State& s = Notices::state();
     g.setClip(0, 0, kW, kH);
     g.setColor(Notices::kBackground);
     g.fillRect(0, 0, kW, kH);
+    const int menu = Notices::panelOf(gameState);
+    TextPanel* panel = gameState != STATE_NOTICE_ALL_LEVELS ? MenuPanels::panel(menu) : nullptr;
+    // Above the panel's window, or above the lines when there is no panel.
+    const int textTop = panel ? PanelWindow::windowRect(*panel, PanelWindow::kGrowMs + 1).y : kH / 2;
     if (gameState != STATE_NOTICE_PERFECT) {
-        if (s.sprite) s.sprite->draw(g, kW / 2, kH / 2);
-        if (const auto& font = Brindle::shared().fonts[0]) {
-            const int n = static_cast<int>(s.lines.size()), step = font->height() + 2;
+        if (s.sprite) drawPictureAbove(g, *s.sprite, textTop - kPictureGap);
+        // The notice lines belong to the notice without a panel.
+        if (const auto& font = Brindle::shared().fonts[0]; font && !panel) {
+            const int n = static_cast<int>(s.lines.size()), step = font->height() + 6;
             for (int i = 0; i < n; ++i)
-                font->drawString(g, s.lines[static_cast<std::size_t>(i)], kW / 2, kH / 2 - (n / 2) * step + i * step,
+                font->drawString(g, s.lines[static_cast<std::size_t>(i)], kW / 2, textTop + kPictureGap + (i + 1) * step,
                                  Graphics::BASELINE | Graphics::HCENTER);
         }
     }
-    if (gameState != STATE_NOTICE_ALL_LEVELS) drawPanel(g, Notices::panelOf(gameState));
+    if (panel) drawPanel(g, menu);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/BootLoader.h"
+#include "game/flow/DamagedData.h"
 #include "game/flow/IntroStory.h"
 #include "game/flow/LevelSelect.h"
 #include "game/flow/LoadingScreen.h"
@@ -32,6 +33,7 @@ std::map<int, Screen> ScreenTable::defaults() {
     t[STATE_RELOAD] = BootLoader::reloadScreen();
     t[STATE_BOOT] = BootLoader::bootScreen();
     t[STATE_LOADING] = LoadingScreen::screen();
+    t[STATE_DAMAGED_DATA] = DamagedData::screen();
 
     t[STATE_LEVEL_SELECT] = LevelSelect::screen();
     t[STATE_LEVEL_SELECT_INTRO] = LevelSelect::introScreen();

@@ -10,6 +10,7 @@
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuPanels.h"
+#include "game/flow/Menus.h"
 #include "game/flow/ScreenTable.h"
 #include "game/save/SavedGame.h"
 
@@ -49,6 +50,7 @@ bool pauseOpensMenu(int s) {
     case STATE_RETURN:
     case STATE_GRADIENT:
     case STATE_BOOT:
+    case STATE_DAMAGED_DATA:
     case STATE_LOADING: return false;
     default: return true;
     }
@@ -195,9 +197,13 @@ void StateMachine::levelEnd(int result, int stars, int score) {
         return;
     }
     m.gradeImproved = end.gradeImproved;
+    // The level just opened is the one to play next.
+    if (end.nextLevelOpened) progress.selectedLevel = level + 1;
     // The last level finished for the first time: the game is finished.
     m.firstFinish = unfinished && end.gradeImproved;
-    LoadingScreen::loadThen(end.nextState);
+    // The stars just earned may pay for a bonus item: it is offered at
+    // once, and the reward screen goes on to the level select.
+    LoadingScreen::loadThen(end.gradeImproved && Menus::rewardDue(progress) ? STATE_REWARD : end.nextState);
 }
 
 const Screen& StateMachine::screen(int s) {

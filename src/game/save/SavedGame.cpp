@@ -178,7 +178,7 @@ bool SavedGame::saveSettings(const Settings& settings) {
 }
 
 SavedGame::Settings SavedGame::currentSettings() {
-    return {SoundPlayer::getMusicVolume(), SoundPlayer::getEffectsVolume(), ScreenEffects::vibration()};
+    return {SoundPlayer::chosenMusicVolume(), SoundPlayer::chosenEffectsVolume(), ScreenEffects::vibration()};
 }
 
 void SavedGame::applySettings(const Settings& settings) {

@@ -56,8 +56,9 @@ public:
     // The stored settings, clamped; none when there is no readable record.
     static std::optional<Settings> loadSettings();
     static bool saveSettings(const Settings& settings);
-    // The settings in force: the sound channels' volume steps and the
-    // screen shake's vibration flag.
+    // The settings in force: the sound channels' volume steps (as the
+    // player chose them, also while the sound question silenced the run)
+    // and the screen shake's vibration flag.
     static Settings currentSettings();
     static void applySettings(const Settings& settings);
 

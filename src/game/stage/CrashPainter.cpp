@@ -111,6 +111,10 @@ void CrashPainter::drawHud(Graphics& g) {
         g.fillRect(kBarX, kBarY, kBarW, kBarH);
         g.setColor(kBarFill);
         g.fillRect(kBarX + 2, kBarY + 2 + (kBarH - 4 - fill), kBarW - 4, fill);
+        // The target's icon names what the meter measures.
+        const int iconRight = kBarX + kBarW / 2 + s.targetIcon.getExtentX() / 2;
+        const int iconX = std::min(iconRight, W - 4) - s.targetIcon.getExtentX() + s.targetIcon.getRefX();
+        s.targetIcon.draw(g, iconX, kBarY + kBarH + 6 + s.targetIcon.getRefY());
         return;
     }
     // Destroyed / goal, with the target icon and the score popup.

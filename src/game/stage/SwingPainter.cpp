@@ -5,6 +5,7 @@
 
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
+#include "game/stage/ResultsPanel.h"
 #include "game/stage/SwingStage.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/PanelWindow.h"
@@ -312,6 +313,7 @@ void SwingPainter::paint(Graphics& g) {
         case SwingStage::BONUS_RESULTS:
             g.setClip(0, 0, W, H);
             g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+            s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
             PanelWindow::drawPanelWindow(g, w.resultsPanel, w.panelTimer, false);
             Popup::draw(g);
             break;

@@ -7,6 +7,7 @@
 #include "game/GameMidlet.h"
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
+#include "game/stage/ResultsPanel.h"
 #include "game/stage/SwingPainter.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ScreenEffects.h"
@@ -348,6 +349,7 @@ void SwingStage::update(int dt) {
         case BONUS_RESULTS:
             w.panelTimer += dt;
             w.resultsTimer += dt;
+            ResultsPanel::stepPearls(s.pearls, bonusStars(), dt);
             Popup::state().panel.update(dt);
             w.resultsPanel.update(dt);
             // One level end, however long FIRE is held.
@@ -749,33 +751,21 @@ void SwingStage::endDrop(bool consumed) {
 
 void SwingStage::buildFailPanel() {
     State& s = state();
-    const auto& fonts = Brindle::shared().fonts;
-    TextPanel& p = s.failPanel;
-    p = TextPanel{};
-    p.setup(TextPanel::MODE_TEXT, 2, 0);
-    p.setItem(1, TextPanel::ITEM_STATIC, MainCanvas::text(kFailText), {}, -1);
-    p.setStyle(2);
-    p.setFonts(fonts[0], fonts[1], fonts[1]);
-    p.setBounds(5, H / 4, W - 10, H / 2);
-    p.setSoftkeyCommand(0, kCommandRetry);
-    p.setSoftkeyCommand(1, kCommandLevels);
+    ResultsPanel::build(s.failPanel, {MainCanvas::text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
+                        kCommandRetry, kCommandLevels);
     s.phaseTimer = 0;
-    p.reset();
+    s.failPanel.reset();
 }
 
 void SwingStage::showBonusResults() {
     auto& w = world();
-    const auto& fonts = Brindle::shared().fonts;
-    const State& s = state();
-    TextPanel& p = w.resultsPanel;
-    p = TextPanel{};
-    p.setup(TextPanel::MODE_TEXT, 1, 0);
-    p.setStyle(2);
-    p.setItem(0, TextPanel::ITEM_STATIC, bonusStars() == 3 ? s.perfectText : s.resultText, {}, -1);
-    p.setSoftkeyCommand(0, kCommandOk);
-    p.setSoftkeyCommand(1, -1);
-    p.setFonts(fonts[0], fonts[1], fonts[1]);
-    p.setBounds(5, H / 4, W - 10, H / 2);
+    State& s = state();
+    ResultsPanel::build(w.resultsPanel,
+                        {bonusStars() == 3 ? s.perfectText : s.resultText,
+                         ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(), s.bonusGoal),
+                         ResultsPanel::scoreLine(kScoreText, bonusScore())},
+                        ResultsPanel::kContinuePromptText, kCommandOk, -1);
+    s.pearls = GameWorld::makeSprite(ResultsPanel::kPearlsSprite, false);
     w.panelTimer = 0;
 }
 

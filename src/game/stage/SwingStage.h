@@ -73,6 +73,7 @@ public:
     // Texts: the rating labels, hints, the failure panel, bonus results.
     static constexpr int kLabelTexts[3] = {45, 25, 5};
     static constexpr int kFailText = 104, kBonusResultText = 106, kBonusPerfectText = 108;
+    static constexpr int kBubblesText = 206, kScoreText = 143;
 
     struct Decal {
         int x = 0, y = 0;  // 16.16
@@ -110,6 +111,7 @@ public:
         // with a grade before.
         std::string resultText, perfectText;
         bool finishedBefore = false;
+        SpriteSheet pearls;
 
         int heldBits = 0;
         Request request = NO_REQUEST;

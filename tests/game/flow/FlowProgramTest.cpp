@@ -89,7 +89,7 @@ protected:
 TEST_F(FlowProgram, BootPathAnswersTheSoundQuestionAndPlaysTheMenuTune) {
     struct Case {
         const char* key;
-        std::uint8_t volume;
+        std::uint8_t volume;  // 0: silent (the stored volumes stay the defaults)
     };
     for (const Case& c : {Case{"Return", 3}, Case{"BackSpace", 0}}) {
         std::filesystem::remove_all(dir_ + "/data");
@@ -112,7 +112,7 @@ TEST_F(FlowProgram, BootPathAnswersTheSoundQuestionAndPlaysTheMenuTune) {
         }
         const auto settings = record("s");
         ASSERT_TRUE(settings) << c.key;
-        EXPECT_EQ(*settings, (std::vector<std::uint8_t>{0, 0, 0, c.volume, 0, 0, 0, c.volume, 0, 0, 0, 0})) << c.key;
+        EXPECT_EQ(*settings, (std::vector<std::uint8_t>{0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 0})) << c.key;
         // The tune of the main menu reaches the sound device (none opens without sound).
         std::ifstream in(audio, std::ios::binary);
         std::vector<char> pcm((std::istreambuf_iterator<char>(in)), {});
@@ -155,7 +155,11 @@ TEST_F(FlowProgram, OptionsSurviveARestartMoreGamesOpensNothingAndExitQuits) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(*record("s"), (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0})) << r.out;
 
-    // The second start answers Yes again and keeps the louder music.
+    // No silences that run only: the louder music stays stored.
+    r = drive(kQuickMenuFrame + 10, answer("BackSpace") + keys(kSplashFrame + 1, {"space", "space"}));
+    EXPECT_EQ(*record("s"), (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0})) << r.out;
+
+    // The next start answers Yes and keeps the louder music.
     r = drive(m + 30, quickStart() + keys(m, {"Down", "Down", "Down", "Return"}));
     EXPECT_EQ(*record("s"), (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0}));
     EXPECT_NE(r.out.find("open URL (not opened by the driver): https://"), std::string::npos) << r.out;
@@ -172,10 +176,13 @@ TEST_F(FlowProgram, OptionsSurviveARestartMoreGamesOpensNothingAndExitQuits) {
 }
 
 TEST_F(FlowProgram, PlayFromAFreshStartReachesTheLevelSelectAndSavesTheProgress) {
-    // Play at the main menu, then any key ends the story and the slide-in.
+    // Play at the main menu, Skip ends the story and any key the slide-in.
     const int m = kQuickMenuFrame + 5;
-    const auto r = drive(m + 420, quickStart() + keys(m, {"Return"}) + keys(m + 200, {"space"}) + keys(m + 330, {"space"}));
+    // FIRE in the story turns a page; Skip (Escape) ends it.
+    const auto r = drive(m + 420, quickStart() + keys(m, {"Return"}) + keys(m + 150, {"space"}) +
+                                      keys(m + 200, {"Escape"}) + keys(m + 330, {"space"}));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_GE(frameOf(r.out, "3 1000"), m + 200) << r.out;
     const auto t = transitions(r.out);
     const std::vector<std::string> tail(t.end() - std::min<std::ptrdiff_t>(5, std::ssize(t)), t.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"0 1000", "1000 3", "3 1000", "1000 22", "22 13"})) << r.out;
@@ -314,6 +321,45 @@ TEST_F(FlowProgram, ClicksSwingTheBatAndTheFirstCrashStageExplainsTakeOff) {
     ASSERT_EQ(clicks.exitStatus, 0) << clicks.err;
     EXPECT_EQ(banked(keysRun.out), "swing stage left with 7 launches (smash 0000000, aims 0000000)") << keysRun.out;
     EXPECT_EQ(banked(clicks.out), banked(keysRun.out)) << clicks.out;
+
+// A pack cut to half its size: the game names the file on a screen of its
+// own (not a stuck stage), reads the pack only once, and Escape quits.
+TEST_F(FlowProgram, DamagedPackShowsWhichFileAndEscapeQuits) {
+    for (const std::string pack : {"r1", "r5"}) {
+        std::filesystem::remove_all(dir_ + "/data");
+        std::filesystem::create_directories(dir_ + "/data");
+        std::ifstream in(std::string(RESOURCE_DIR) + "/" + pack, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(bytes.size(), 100u) << pack;
+        std::ofstream(dir_ + "/data/" + pack, std::ios::binary).write(bytes.data(), std::ssize(bytes) / 2);
+        const int quitAt = 13 + 300;
+        const auto r = drive(quitAt + 40, answer("Return") + keys(quitAt, {"Escape"}),
+                             {"--shot", std::to_string(quitAt - 5) + ":" + dir_ + "/damaged.png"});
+        ASSERT_EQ(r.exitStatus, 0) << pack << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, std::regex("state (\\d+) \\d+ 30\n"))) << pack << r.out;
+        EXPECT_LT(std::stoi(m[1].str()), quitAt) << pack;
+        // Named once with its path, never read again.
+        const std::string named = "Pack " + pack + " (" + dir_ + "/data/" + pack + ") is damaged";
+        const auto first = r.out.find(named);
+        EXPECT_NE(first, std::string::npos) << pack << r.out;
+        EXPECT_EQ(r.out.find(named, first + 1), std::string::npos) << pack;
+        ASSERT_TRUE(std::regex_search(r.out, m, std::regex("frames (\\d+)\n")));
+        EXPECT_LT(std::stoi(m[1].str()), quitAt + 20) << pack;
+    }
+}
+
+// Through ALSA (none on a build machine): at most one line of our own,
+// none of the library's.
+TEST_F(FlowProgram, NoSoundDeviceSaysSoOnceAndQuietly) {
+    testsupport::ProcessOptions options;
+    options.env = {{"SDL_AUDIODRIVER", "alsa"}};
+    const auto r = drive(kMainMenuFrame + 20, answer("Return"), {}, options);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+    const auto silent = r.out.find("runs silent");
+    if (silent != std::string::npos) EXPECT_EQ(r.out.find("runs silent", silent + 1), std::string::npos);
 }
 
 // Random keys, clicks, wheel turns and focus changes never throw and never

@@ -133,11 +133,17 @@ TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
     EXPECT_EQ(kept[0], "");
 
     setGrades({5, 1, 0, 0});
+    progress().levelScore[1] = 123;
     const std::string locked = game::flow::Assets::text(LevelBrowser::kLockedText);
-    EXPECT_EQ(LevelBrowser::infoText(1), "L1") << "the alternative finish is a finish";
-    EXPECT_EQ(LevelBrowser::infoText(2), "L2");
-    EXPECT_EQ(LevelBrowser::infoText(3), "L3" + game::flow::Assets::text(LevelBrowser::kOpensAfterText));
-    EXPECT_EQ(LevelBrowser::infoText(4), locked);
+    // Number and name; pearls and best score once finished (the alternative
+    // finish is a finish), whether it was played otherwise.
+    EXPECT_TRUE(LevelBrowser::infoText(1).starts_with("1. L1\\n")) << LevelBrowser::infoText(1);
+    EXPECT_TRUE(LevelBrowser::infoText(1).ends_with(" 3/3   " + game::flow::Assets::text(LevelBrowser::kBestScoreText) +
+                                                    " 123"))
+        << LevelBrowser::infoText(1);
+    EXPECT_EQ(LevelBrowser::infoText(2), "2. L2\\n" + game::flow::Assets::text(LevelBrowser::kNotPlayedText));
+    EXPECT_EQ(LevelBrowser::infoText(3), "3. L3" + game::flow::Assets::text(LevelBrowser::kOpensAfterText));
+    EXPECT_EQ(LevelBrowser::infoText(4), "4. " + locked);
 
     // The box opens after 600 ms of rest, stays, and closes on a move.
     standOn(2);
@@ -150,12 +156,13 @@ TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
     EXPECT_EQ(ms, 620);
     for (int i = 0; i < 40; ++i) LevelBrowser::updateInfo(20);
     EXPECT_EQ(b.infoMode, LevelBrowser::INFO_SHOWN);
-    EXPECT_EQ(b.infoLines, std::vector<std::string>{"L2"});
+    ASSERT_FALSE(b.infoLines.empty());
+    EXPECT_EQ(b.infoLines[0], "2. L2");
+    // A move takes it away at once: it never shows the level left behind.
     LevelBrowser::move(1);
     LevelBrowser::updateInfo(20);
-    EXPECT_EQ(b.infoMode, LevelBrowser::INFO_CLOSING);
-    for (int i = 0; i < 20; ++i) LevelBrowser::updateInfo(20);
     EXPECT_EQ(b.infoMode, LevelBrowser::INFO_IDLE);
+    EXPECT_TRUE(b.infoLines.empty());
 }
 
 TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsStarsOrALock) {
@@ -190,9 +197,10 @@ TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsStarsOrALock
     drawBand();
     EXPECT_EQ(pixel(x + 60, y - 50), kLockOver);
     EXPECT_EQ(pixel(x + 12, y + 100), LevelBrowser::kNameBand);
+    // Not selected, a locked level still shows its lock.
     progress().selectedLevel = 5;
     drawBand();
-    EXPECT_EQ(pixel(x + 60, y - 50), kFiller);
+    EXPECT_EQ(pixel(x + 60, y - 50), kLockOver);
 }
 
 TEST_F(LevelSelectTest, FireActsByGradeAndTheBriefingLeadsOnOrBack) {

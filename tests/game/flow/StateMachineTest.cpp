@@ -4,6 +4,7 @@
 #include "game/flow/IntroStory.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuPanels.h"
+#include "game/flow/Menus.h"
 #include "game/flow/Splash.h"
 #include "game/save/SavedGame.h"
 
@@ -34,7 +35,8 @@ TEST_F(FlowTest, SoundQuestionAnswerSetsTheVolumesAndBootEndsInTheMainMenuWithIt
         frames(30);
         EXPECT_EQ(menu(), 2);
         EXPECT_EQ(seen_, (std::vector<int>{STATE_BOOT, STATE_MENU, STATE_RETURN, STATE_LOAD_DATA, STATE_SPLASH, STATE_MENU}));
-        EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{c.volume, c.volume, false}));
+        // No silences the run but keeps the stored volumes.
+        EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{3, 3, false}));
         const std::string log = sounds();
         // Started once, not again every frame.
         std::size_t starts = 0;
@@ -149,7 +151,7 @@ TEST_F(FlowTest, SplashFireSkipsToThePhaseBoundaries) {
     }
 }
 
-TEST_F(FlowTest, IntroEndsAfterItsStoryOrAtOnceOnAKeyAndIsRemembered) {
+TEST_F(FlowTest, IntroEndsAfterItsStoryOrAtOnceOnSkipAndIsRemembered) {
     bootToMainMenu();
     // Without captions every picture still shows: phases 0, then 1 and 4 per
     // picture, 5 or 6 between pictures, and 7.
@@ -162,19 +164,40 @@ TEST_F(FlowTest, IntroEndsAfterItsStoryOrAtOnceOnAKeyAndIsRemembered) {
     EXPECT_EQ(LoadingScreen::state().target, STATE_LEVEL_SELECT_INTRO);
     EXPECT_TRUE(game::Brindle::shared().progress.progressFlags[2]);
 
+    // Keys do not end it (FIRE turns a shown caption's page).
     for (int code : {FIRE, DOWN}) {
         StateMachine::setState(STATE_INTRO);
         frames(10);
         StateMachine::onKey(code, GameMidlet::KEY_PRESSED);
         frame();
         frame();
-        EXPECT_EQ(StateMachine::current(), STATE_LOADING) << code;
+        EXPECT_EQ(StateMachine::current(), STATE_INTRO) << code;
     }
+    // Skip ends it at once.
     StateMachine::setState(STATE_INTRO);
     frames(10);
     command(CMD_SKIP);
     frames(2);
     EXPECT_EQ(StateMachine::current(), STATE_LOADING);
+}
+
+// A level that opens the next one leaves the selection on it; one that
+// makes a bonus item due goes to the reward screen, not the level select.
+TEST_F(FlowTest, ALevelEndSelectsTheOpenedLevelAndOffersADueReward) {
+    bootToMainMenu();
+    auto& p = game::Brindle::shared().progress;
+    p.levelGrade[1] = 1;
+    p.selectedLevel = 1;
+    StateMachine::levelEnd(1, 2, 50);
+    EXPECT_EQ(p.selectedLevel, 2);
+    EXPECT_EQ(LoadingScreen::state().target, STATE_LEVEL_SELECT);
+    // Replayed for more pearls: the selection stays; the stars now pay for
+    // the first item.
+    p.totalStars = Menus::starsForNextReward(0) - 1;
+    p.selectedLevel = 1;
+    StateMachine::levelEnd(1, 3, 60);
+    EXPECT_EQ(p.selectedLevel, 1);
+    EXPECT_EQ(LoadingScreen::state().target, STATE_REWARD);
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ TEST(Playthrough, FromAnEmptyDataFolderFinishesEveryLevel) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     // It ends in the level select.
     EXPECT_NE(r.out.rfind(" 13\n"), std::string::npos);
+    // Play is chosen once, before any star: a reward screen comes from the
+    // level path (the first item is due after a few levels).
+    if (levelsChecked() >= 5) {
+        EXPECT_NE(r.out.find(" 1000 20\n"), std::string::npos) << "no reward screen on the level path";
+    }
     EXPECT_GT(r.out.rfind(" 13\n"), r.out.rfind("state "));
 
     const std::string rms = dir + "/data/rms.dat";

@@ -152,6 +152,18 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         EXPECT_EQ(GameWorld::destroyedBonus(), c.broken);
         EXPECT_EQ(SwingStage::bonusStars(), c.stars);
         EXPECT_EQ(SwingStage::bonusScore(), 5 * c.broken);
+        // The results count as the HUD does (popped/goal) and show the score
+        // and a prompt, as the crash stage's do.
+        std::vector<std::string> lines;
+        const auto& panel = GameWorld::state().resultsPanel;
+        for (int i = 0; i < panel.itemCount(); ++i)
+            if (panel.item(i).label) lines.push_back(*panel.item(i).label);
+        const auto shows = [&](const std::string& tail) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(tail); });
+        };
+        EXPECT_TRUE(shows(" " + std::to_string(c.broken) + "/" + std::to_string(c.target)));
+        EXPECT_TRUE(shows(" " + std::to_string(5 * c.broken)));
+        EXPECT_GE(lines.size(), 4u);
         // FIRE held over many frames ends the level once.
         SwingStage::key('5', GameMidlet::KEY_PRESSED);
         int ends = 0;

@@ -1,0 +1,56 @@
+#include "game/stage/ResultsPanel.h"
+
+#include <algorithm>
+
+#include "game/Brindle.h"
+#include "game/MainCanvas.h"
+#include "game/SpriteSheet.h"
+#include "game/ui/TextPanel.h"
+
+namespace game::stage {
+
+namespace {
+constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
+// Tall enough that the window (which keeps the panel's height less its
+// origin) holds the lines and the prompt.
+constexpr int kPanelHeight = H / 2 + 80;
+
+std::string text(int id) { return MainCanvas::text(id).value_or(""); }
+}  // namespace
+
+void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
+                         int rightCommand) {
+    const int count = static_cast<int>(lines.size());
+    p.setup(TextPanel::MODE_TEXT, count + 2, TextPanel::LAYOUT_CENTRE_ITEMS);
+    for (int i = 0; i < count; ++i)
+        p.setItem(i, TextPanel::ITEM_STATIC, lines[static_cast<std::size_t>(i)], {}, -1);
+    // A blank line sets the prompt apart.
+    p.setItem(count, TextPanel::ITEM_STATIC, std::string(" "), {}, -1);
+    p.setItem(count + 1, TextPanel::ITEM_STATIC, text(promptText), {}, -1);
+    p.setStyle(2);
+    const auto& fonts = Brindle::shared().fonts;
+    p.setFonts(fonts[0], fonts[1], fonts[1]);
+    // The scroll arrows' room comes out of the view, so it is added back.
+    const TextPanel::Shared& shared = TextPanel::shared();
+    p.setBounds((W - kWidth) / 2, H / 4, kWidth, kPanelHeight + shared.upArrowHeight + shared.downArrowHeight);
+    p.setSoftkeyCommand(0, leftCommand);
+    p.setSoftkeyCommand(1, rightCommand);
+}
+
+std::string ResultsPanel::countLine(int labelText, int broken, int goal) {
+    return text(labelText) + " " + std::to_string(std::max(broken, 0)) + "/" + std::to_string(std::max(goal, 0));
+}
+
+std::string ResultsPanel::scoreLine(int labelText, int score) {
+    return text(labelText) + " " + std::to_string(std::max(score, 0));
+}
+
+void ResultsPanel::stepPearls(SpriteSheet& pearls, int grade, int dt) {
+    const auto& a = pearls.getCurrentAnimation();
+    if (!a) return;
+    const int hold = std::min(grade * 6, (*a)[4] - 1);
+    if (pearls.getFrame() < hold) pearls.update(dt);
+    if (pearls.getFrame() >= hold) pearls.setFrame(hold);
+}
+
+}  // namespace game::stage
