@@ -57,7 +57,8 @@ TEST(HumanModel, WindowsTellEachDropAndTakeOff) {
         EXPECT_LE(std::stoi((*i)[2]), std::stoi((*i)[3])) << "the narrowest window is no wider than the median";
         EXPECT_LE(std::stoi((*i)[4]), 100);
     }
-    for (std::sregex_iterator i(r.out.begin(), r.out.end(), std::regex("take-off \\d+ good-ms")), end; i != end; ++i) ++takeOffs;
+    const std::regex takeOff("take-off \\d+ good-ms");
+    for (std::sregex_iterator i(r.out.begin(), r.out.end(), takeOff), end; i != end; ++i) ++takeOffs;
     EXPECT_GE(drops, 7) << r.out;  // the queue holds seven puffers
     EXPECT_GE(takeOffs, 1) << r.out;
 }
