@@ -82,7 +82,7 @@ public:
     static constexpr int kClearedText = 140, kPerfectText = 141, kFailedText = 142, kScoreText = 143,
                          kTargetsText = 144, kGoalText = 145;
     // Hint texts by progress flag.
-    static constexpr int kFirstHint = 86, kAimHint = 88, kBarrierHint = 100, kFinaleHint = 103;
+    static constexpr int kFirstHint = 86, kAimHint = 88, kBarrierHint = 100, kFinaleHint = 103, kBumperHint = 164;
 
     // ---- commands ----
     static constexpr int kCommandConfirm = 1, kCommandPause = 9, kCommandRetry = 0xCA, kCommandLevels = 0xCB,
