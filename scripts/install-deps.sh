@@ -19,6 +19,8 @@ packages=(
   xvfb xauth xdotool x11-utils pngcheck
   # checks of the installed menu entry and metadata
   desktop-file-utils appstream
+  # the plot of the level page
+  gnuplot-nox
 )
 
 SUDO=""

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Writes docs/levels.md: the solver's table of the shipped levels and a
-# small picture of each level's swing and crash maps (docs/levels/).
+# Writes docs/levels.md: the solver's table of the shipped levels, the human
+# player model's table with a plot of its rates (gnuplot, installed with
+# apt-get when missing), each level's timing windows and a small picture of
+# each level's swing and crash maps (docs/levels/).
 #
 #   scripts/levels-page.sh [BUILD_DIR]      (default build; needs tidepool-solver and tidepool-content built)
+#   HUMAN_RUNS=10 scripts/levels-page.sh    (fewer runs of the human model than the 40 of the page)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$here/build}")
@@ -10,6 +13,12 @@ content=$build/tools/tidepool-content/tidepool-content
 solver=$build/tidepool-solver
 out=$here/docs/levels
 page=$here/docs/levels.md
+runs=${HUMAN_RUNS:-40}
+if ! command -v gnuplot > /dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends gnuplot-nox
+fi
 mkdir -p "$out"
 rm -f "$out"/*.png
 work=$(mktemp -d)
@@ -24,6 +33,28 @@ picture() {  # MAP NAME
     python3 "$here/scripts/shrink-png.py" "$work/$2" "$out/$2" 4
 }
 
+# The human model's table, and its rates per level as a plot.
+"$solver" human-table --runs "$runs" --sigma-ms 50 --markdown 2>/dev/null > "$work/human.md" || true
+awk -F'|' '$2 ~ /^ *[0-9]+ *$/ { print $2, $3, $4, $6 }' "$work/human.md" > "$work/human.dat"
+gnuplot <<END
+set terminal pngcairo size 900,380 font "DejaVu Sans,10"
+set output "$out/human-rates.png"
+set title "The human model at sigma 50 ms, $runs runs a level, no unlocks"
+set xlabel "level"
+set ylabel "% of runs"
+set xrange [0.5:27.5]
+set yrange [0:105]
+set xtics 1
+set grid ytics
+set key outside right
+plot "$work/human.dat" using 1:2 with linespoints lw 2 title "first try", \\
+     "" using 1:3 with linespoints lw 2 title "passed in 3", \\
+     "" using 1:4 with linespoints lw 2 title "three pearls"
+END
+for level in $(seq 1 27); do
+    "$solver" windows "$level" 2>/dev/null | grep -E '^(drop|take-off) ' > "$work/windows-$level" || true
+done
+
 {
     echo "# The levels"
     echo
@@ -36,6 +67,24 @@ picture() {  # MAP NAME
     echo
     "$solver" table --markdown 2>/dev/null || true
     echo
+    echo "## The curve a person meets"
+    echo
+    echo "\`tidepool-solver human-table --runs $runs --sigma-ms 50 --markdown\`: each level"
+    echo "played by the human player model from its swing stage, $runs runs of up to"
+    echo "three attempts. The model aims as a practised player: before each drop and"
+    echo "take-off it finds the frames that score, aims at the middle of the widest"
+    echo "run of them and presses with a normally distributed error (sigma 50 ms),"
+    echo "holding the key 60-120 ms. First try and three pearls count the first"
+    echo "attempt; pearls are its mean (0 when it failed)."
+    echo
+    cat "$work/human.md"
+    echo
+    echo "![First try, passed in 3 and three pearls per level](levels/human-rates.png)"
+    echo
+    echo "Under each level below, its timing windows (\`tidepool-solver windows N\`, one"
+    echo "seeded attempt): for each drop and take-off, the narrowest and the median"
+    echo "run of scoring frames in ms and the share of the frames tried that score."
+    echo
     echo "The maps, a quarter of their size: the swing stage's above, the crash"
     echo "stage's below (a bonus level has its swing stage only)."
     echo
@@ -46,6 +95,12 @@ picture() {  # MAP NAME
         echo
         echo "Swing map $swing, crash map $crash, theme $theme."
         echo
+        if [ -s "$work/windows-$level" ]; then
+            echo '```'
+            cat "$work/windows-$level"
+            echo '```'
+            echo
+        fi
         echo "![Level $level, swing stage](levels/$name-swing.png)"
         if [ "$crash" != "$swing" ]; then
             picture "$crash" "$name-crash.png"

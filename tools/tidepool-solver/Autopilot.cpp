@@ -275,7 +275,14 @@ void Autopilot::navigate(int level) {
     if (!taps_.empty()) waitUntil_ = session_.framesRun() + kNavigateGap;
 }
 
-bool Autopilot::playLevel(int level, LevelOutcome& out, int frameBudget) {
+bool Autopilot::playLevel(int level, LevelOutcome& out, int frameBudget) { return play(level, out, frameBudget, {}); }
+
+bool Autopilot::playUntil(int level, const std::function<bool()>& stop, int frameBudget) {
+    LevelOutcome ignored;
+    return play(level, ignored, frameBudget, stop);
+}
+
+bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::function<bool()>& stop) {
     out = LevelOutcome{};
     out.level = level;
     out_ = &out;
@@ -293,6 +300,10 @@ bool Autopilot::playLevel(int level, LevelOutcome& out, int frameBudget) {
         if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = GameWorld::state().launchesBanked;
         if (state == flow::STATE_SWING_STAGE || state == flow::STATE_CRASH_STAGE || state == flow::STATE_LEVEL_SELECT)
             lastStage_ = state;
+        if (stop && stop()) {
+            out_ = nullptr;
+            return true;
+        }
         if (played && state == flow::STATE_LEVEL_SELECT &&
             Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
             out.finished = true;
@@ -311,7 +322,7 @@ bool Autopilot::playLevel(int level, LevelOutcome& out, int frameBudget) {
     out.grade = Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)];
     out.frames = session_.framesRun() - start;
     out_ = nullptr;
-    return out.finished;
+    return stop ? false : out.finished;
 }
 
 bool Autopilot::settleInLevelSelect(int quiet, int frameBudget) {

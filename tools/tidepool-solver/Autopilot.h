@@ -41,6 +41,9 @@ public:
     // spent or the level failed too often). The hook runs once, the first
     // time the level select is reached (the level mode opens levels there).
     bool playLevel(int level, LevelOutcome& out, int frameBudget = 20000);
+    // As playLevel, but stops (true) before the first frame at which stop()
+    // holds; false when the level ended or the budget ran out first.
+    bool playUntil(int level, const std::function<bool()>& stop, int frameBudget = 20000);
     // Confirms whatever a finished level leads to (rewards, the notices of
     // the last level) until the level select has stood still for `quiet`
     // frames; false when that took more than `frameBudget` frames.
@@ -55,6 +58,10 @@ public:
     std::string script() const { return script_.str(); }
     int frames() const;
 
+    // One look-ahead frame with FIRE pressed and/or released before it; the
+    // game runs exactly as in a real frame, without drawing or a script line.
+    void lookFrame(bool press, bool release);
+
 private:
     struct Tap {
         int frame;  // the session frame it is delivered before
@@ -66,7 +73,7 @@ private:
     // Look-ahead frames with FIRE tapped at the given offsets; stops when
     // done() holds or after limit frames. The frames run.
     int lookAhead(const std::vector<int>& taps, int limit, const std::function<bool(int)>& done);
-    void lookFrame(bool press, bool release);
+    bool play(int level, LevelOutcome& out, int frameBudget, const std::function<bool()>& stop);
 
     void navigate(int level);
     void swingChoice();

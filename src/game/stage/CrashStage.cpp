@@ -195,10 +195,12 @@ bool CrashStage::setupStep(int step) {
 void CrashStage::showHints() {
     auto& flags = progress().progressFlags;
     const GameWorld::State& w = world();
-    const Hint hints[] = {{kTakeOffHintFlag, kFirstHint}, {29, kFinaleHint}, {31, kBarrierHint}, {16, 96}, {17, 97}, {18, 98}, {19, 99}, {9, kAimHint}};
+    const bool bumpers = std::any_of(w.objects.begin(), w.objects.end(), [](const auto& o) { return o && o->kind == GameWorld::BUMPER; });
+    const Hint hints[] = {{kTakeOffHintFlag, kFirstHint}, {29, kFinaleHint}, {31, kBarrierHint}, {kBumperHintFlag, kBumperHint}, {16, 96}, {17, 97}, {18, 98}, {19, 99}, {9, kAimHint}};
     const bool applies[] = {true,
                             w.finale.present,
                             w.hasBarriers,
+                            bumpers,
                             unlocked(kUnlockSmash),
                             unlocked(kUnlockSmashNeighbours),
                             unlocked(kUnlockTrail),

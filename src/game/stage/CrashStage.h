@@ -82,10 +82,10 @@ public:
     static constexpr int kClearedText = 140, kPerfectText = 141, kFailedText = 142, kScoreText = 143,
                          kTargetsText = 144, kGoalText = 145;
     // Hint texts by progress flag.
-    static constexpr int kFirstHint = 86, kAimHint = 88, kBarrierHint = 100, kFinaleHint = 103;
+    static constexpr int kFirstHint = 86, kAimHint = 88, kBarrierHint = 100, kFinaleHint = 103, kBumperHint = 164;
     // The progress flag that says the take-off hint was shown; its own, as
     // the story before the first level select sets flag 2.
-    static constexpr int kTakeOffHintFlag = 3;
+    static constexpr int kTakeOffHintFlag = 3, kBumperHintFlag = 8;
 
     // ---- commands ----
     static constexpr int kCommandConfirm = 1, kCommandPause = 9, kCommandRetry = 0xCA, kCommandLevels = 0xCB,

@@ -63,6 +63,10 @@ struct Hint {
 constexpr std::array<Hint, 4> kHints = {{{1, 0, 87}, {13, SwingStage::kUnlockNine, 92}, {14, SwingStage::kUnlockThreeMore, 93},
                                          {15, SwingStage::kUnlockSmashTarget, 94}}};
 constexpr Hint kBonusHint = {28, 0, 102};
+// The first level of each hanging or bouncing drop mode says how it moves
+// (falling is what the first hint explains), and the first splat says why.
+constexpr std::array<Hint, 3> kDropModeHints = {{{4, 0, 160}, {5, 0, 161}, {6, 0, 162}}};
+constexpr Hint kSplatHint = {7, 0, 163};
 // Splat-mark frames by contact normal; frames 2 and 6 are on walls and slide.
 constexpr std::array<std::array<int, 2>, 8> kMarkNormals = {{{0, 256}, {-160, 200}, {-256, 0}, {-160, -200}, {0, -256}, {160, -200}, {256, 0}, {160, 200}}};
 
@@ -235,18 +239,28 @@ void SwingStage::startSwing() {
     GameWorld::clearEffects();
     GameWorld::stopCamera();
     auto& flags = Brindle::shared().progress.progressFlags;
+    bool hinted = false;
     auto hint = [&](const Hint& h) {
         flags[static_cast<std::size_t>(h.flag)] = true;
         showHint(h.text);
+        hinted = true;
     };
     if (!w.bonusLevel) {
         w.cameraMode = GameWorld::ZONE;
+        // One hint a start: the first one, then a new drop mode, then the
+        // bonus items.
+        const int mode = setup().dropMode;
+        const bool newMode = mode >= PENDULUM && mode <= TRAMPOLINE &&
+                             !flags[static_cast<std::size_t>(kDropModeHints[static_cast<std::size_t>(mode - 1)].flag)];
         for (const Hint& h : kHints) {
             if (flags[static_cast<std::size_t>(h.flag)]) continue;
             if (h.unlock != 0 && !(w.unlocks & h.unlock)) continue;
+            if (newMode && h.flag != kHints[0].flag) break;
             hint(h);
             break;
         }
+        if (newMode && flags[static_cast<std::size_t>(kHints[0].flag)] && !hinted)
+            hint(kDropModeHints[static_cast<std::size_t>(mode - 1)]);
     } else {
         w.cameraMode = GameWorld::CHASE;
         if (!flags[static_cast<std::size_t>(kBonusHint.flag)]) hint(kBonusHint);
@@ -611,6 +625,11 @@ bool SwingStage::wallContact(int r) {
         }
     }
     restartLabels();
+    if (!w.bonusLevel) {
+        bool& explained = Brindle::shared().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
+        if (!explained) showHint(kSplatHint.text);
+        explained = true;
+    }
     s.dropRating = SPLAT;
     endDrop(true);
     s.hidden = true;

@@ -358,6 +358,21 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     EXPECT_EQ(stage().pendingPopup, -1);
 }
 
+// Bumpers are explained on the first map that has one, and only there.
+TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
+    auto& flags = Brindle::shared().progress.progressFlags;
+    const std::size_t bumperFlag = 20;
+    play(kRunway, 1, 8, 1);
+    flags.fill(true);
+    flags[bumperFlag] = false;
+    CrashStage::setupStep(10);
+    EXPECT_FALSE(flags[bumperFlag]) << "no bumper, no word";
+    GameWorld::spawnObject(10, 8, GameWorld::BUMPER);
+    CrashStage::setupStep(10);
+    EXPECT_TRUE(flags[bumperFlag]);
+    EXPECT_TRUE(Popup::visible());
+}
+
 // ---- a scripted play ----
 
 struct Outcome {

@@ -255,5 +255,26 @@ TEST_F(SwingTest, TheSwingClockWrapsWithoutAJump) {
     }
 }
 
+// A drop mode is explained on the first level that has it, but never over
+// the very first hint; the first splat says why.
+TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
+    auto& flags = Brindle::shared().progress.progressFlags;
+    const std::size_t first = 1, rope = 4, splat = 6;
+    flags[first] = flags[rope] = flags[splat] = false;
+    const Level ceiling = Level{}.row(4, "##########", 3);  // every strike splats
+    play(ceiling);
+    EXPECT_TRUE(flags[first]);
+    EXPECT_FALSE(flags[rope]) << "one hint a start";
+    play(ceiling);
+    EXPECT_TRUE(flags[rope]);
+    EXPECT_TRUE(Popup::visible());
+    untilInPlay();
+    strikeAndWait();
+    EXPECT_EQ(stage().dropRating, SwingStage::SPLAT);
+    EXPECT_TRUE(flags[splat]);
+    EXPECT_TRUE(Popup::visible());
+}
+
+
 }  // namespace
 }  // namespace game::stage
