@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Environment.h"
 #include "TarvokinEmu/Config.h"
 #include "TarvokinEmu/Emulator.h"
 #include "TarvokinEmu/SharedState.h"
@@ -116,14 +117,14 @@ public:
                 ("tidepool-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".raw");
         platform::AudioOutput::install(nullptr);
         platform::AudioOutput::shutdown();
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", std::to_string(periodMs).c_str(), 1);
+        testsupport::setEnv("SDL_AUDIODRIVER", "disk");
+        testsupport::setEnv("SDL_DISKAUDIOFILE", path_.string());
+        testsupport::setEnv("SDL_DISKAUDIODELAY", std::to_string(periodMs));
         EXPECT_EQ(platform::AudioOutput::driverName(), "sdl:disk");
     }
     ~DiskAudio() {
         platform::AudioOutput::shutdown();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testsupport::setEnv("SDL_AUDIODRIVER", "dummy");
         std::error_code ec;
         std::filesystem::remove(path_, ec);
     }
