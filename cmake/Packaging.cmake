@@ -25,7 +25,8 @@ if(WIN32)
   set(CPACK_NSIS_URL_INFO_ABOUT ${TIDEPOOL_HOMEPAGE})
   # Per user, so it installs without administrator rights; the uninstaller
   # removes the program folder only, never %APPDATA%\Tidepool Dash.
-  set(CPACK_NSIS_DEFINES "RequestExecutionLevel user")
+  # A 64-bit installer for a 64-bit game: it runs where the game does.
+  set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget amd64-unicode")
   set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
@@ -33,13 +34,15 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  # Not "games": Debian keeps that section's programs in /usr/games, and the
+  # launcher lives in bin/ as in every other install of the game.
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "level-based arcade game on a tide-pool world
- Bat a queue of tide-pool characters out of the map in the swing stage,
- then spend the launches you banked running, flying and smashing through
- the level in the crash stage. 27 levels; stars, best scores and bonus
- items are saved.")
+  # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the rest.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Bat a queue of tide-pool characters out of the map in the swing stage,
+then spend the launches you banked running, flying and smashing through
+the level in the crash stage. 27 levels; stars, best scores and bonus
+items are saved.")
   # The libraries the program links, as dpkg-shlibdeps finds them; the
   # soundfont the music plays with; the browser hand-over.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

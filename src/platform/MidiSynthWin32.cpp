@@ -36,6 +36,9 @@ struct MidiSynth::Impl {
 namespace {
 
 constexpr std::int64_t kLongestSleepMillis = 20;
+// Further behind than this (the machine stalled) the tune goes on from now
+// rather than rushing to catch up.
+constexpr std::int64_t kLongestLagMicros = 500000;
 
 class SystemReceiver final : public MidiReceiver {
 public:
@@ -53,15 +56,20 @@ public:
         }
     }
 
+    // Waits until the sequence's own time catches up with the clock. The
+    // schedule is kept from the first event on, so sleeping late on one
+    // wait shortens the next instead of slowing the tune.
     bool advance(std::int64_t micros, const std::atomic<bool>& running) override {
-        const std::int64_t until = Clock::current().nowMillis() + std::max<std::int64_t>(micros, 0) / 1000;
+        const std::int64_t now = Clock::current().nowMillis() * 1000;
+        if (dueMicros_ < 0 || now - dueMicros_ > kLongestLagMicros) dueMicros_ = now;
+        dueMicros_ += std::max<std::int64_t>(micros, 0);
         for (;;) {
             if (!running) return false;
             {
                 std::lock_guard lock(impl_->mutex);
                 if (!impl_->open) return false;
             }
-            const std::int64_t left = until - Clock::current().nowMillis();
+            const std::int64_t left = (dueMicros_ - Clock::current().nowMillis() * 1000) / 1000;
             if (left <= 0) return true;
             Clock::current().sleepMillis(std::min(left, kLongestSleepMillis));
         }
@@ -87,6 +95,7 @@ private:
     }
 
     std::shared_ptr<MidiSynth::Impl> impl_;
+    std::int64_t dueMicros_ = -1;  // on the clock, when the sequence's time is due
 };
 
 }  // namespace
@@ -115,10 +124,13 @@ void MidiSynth::open() {
         out = nullptr;
     impl_->out = out;
     impl_->open = true;
+    // Waits of a few milliseconds keep the notes on time.
+    timeBeginPeriod(1);
 }
 
 void MidiSynth::close() {
     std::lock_guard lock(impl_->mutex);
+    if (impl_->open) timeEndPeriod(1);
     impl_->free();
 }
 

@@ -113,13 +113,24 @@ class DiskAudio {
 public:
     explicit DiskAudio(int periodMs = 2) {
         static std::atomic<int> serial{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("tidepool-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".raw");
+        const std::string name =
+            "tidepool-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".raw";
         platform::AudioOutput::install(nullptr);
         platform::AudioOutput::shutdown();
         testsupport::setEnv("SDL_AUDIODRIVER", "disk");
+#ifdef _WIN32
+        // SDL's getenv on Windows returns one shared buffer, so reading the
+        // delay overwrites the file name read before it. One value serves
+        // as both: its leading digits are the delay, and it names a file in
+        // the working directory.
+        path_ = std::filesystem::absolute(std::to_string(periodMs) + "-" + name);
+        testsupport::setEnv("SDL_DISKAUDIOFILE", path_.filename().string());
+        testsupport::setEnv("SDL_DISKAUDIODELAY", path_.filename().string());
+#else
+        path_ = std::filesystem::temp_directory_path() / name;
         testsupport::setEnv("SDL_DISKAUDIOFILE", path_.string());
         testsupport::setEnv("SDL_DISKAUDIODELAY", std::to_string(periodMs));
+#endif
         EXPECT_EQ(platform::AudioOutput::driverName(), "sdl:disk");
     }
     ~DiskAudio() {
