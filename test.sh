@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain build, the whole suite again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the concurrency tests
-# under ThreadSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency tests
+# under ThreadSanitizer, and the Windows build under Wine
+# (TIDEPOOL_WINDOWS=0 leaves that out).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # Compiler cache hits across checkouts in different folders.
@@ -40,3 +41,22 @@ run_suite build-asan "" -DCMAKE_BUILD_TYPE=Debug -DTIDEPOOL_SANITIZE=address -DT
 run_suite build-tsan "runtime-tests game-tests" -DCMAKE_BUILD_TYPE=Debug -DTIDEPOOL_SANITIZE=thread -DTIDEPOOL_BENCH=OFF \
     -DTIDEPOOL_CONTENT_TOOL="$content_tool" -- \
     -R '^(EventLoop|HeadlessShell|Input|Driver|RecordStoreTest\.TwoThreads|PlayerImpl|PlayerImplMP3Test|MidiSequencer|AudioOutput|GameInput|Gamepad)'
+
+# Windows: the cross build's suites under Wine, then its programs checked
+# against the Linux build (playthrough, screenshots, saves, kills during
+# saves, the installer). It takes build/'s content compiler and drivers.
+if [ "${TIDEPOOL_WINDOWS:-1}" != 0 ]; then
+    echo "=== build-win"
+    windows_start=$SECONDS
+    scripts/build-windows.sh
+    (cd build-win && cpack -G NSIS >/dev/null)
+    # shellcheck source=tests/windows/wine-session.sh
+    . tests/windows/wine-session.sh
+    trap wine_session_stop EXIT
+    wine_session_start build-win
+    ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 300
+    tests/windows/check-programs.sh build build-win build-win/packages/tidepool-dash-*-windows-x64.exe
+    wine_session_stop
+    trap - EXIT
+    echo "=== build-win: $((SECONDS - windows_start)) s"
+fi

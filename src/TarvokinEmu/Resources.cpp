@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "java/lang/Exceptions.h"
+#include "platform/AppFolders.h"
 #include "platform/Console.h"
 
 namespace TarvokinEmu {
@@ -35,14 +36,14 @@ const std::string& resourceDir() {
     std::string& dir = space().dir;
     if (dir.empty()) {
         std::error_code ec;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        dir = ec ? std::string(".") : exe.parent_path().string();
+        dir = platform::AppFolders::executableDir();
+        if (dir.empty()) dir = ".";
 #ifdef INSTALLED_DATA_DIR
         // An installed program keeps its data apart from the executable
         // (share/ beside libexec/ under one prefix, wherever that is); a
         // build tree keeps it beside.
         const std::filesystem::path installed = std::filesystem::path(dir) / INSTALLED_DATA_DIR;
-        if (!ec && !std::filesystem::exists(std::filesystem::path(dir) / "META-INF/MANIFEST.MF", ec) &&
+        if (!std::filesystem::exists(std::filesystem::path(dir) / "META-INF/MANIFEST.MF", ec) &&
             std::filesystem::exists(installed / "META-INF/MANIFEST.MF", ec))
             dir = installed.lexically_normal().string();
 #endif

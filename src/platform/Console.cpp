@@ -1,8 +1,13 @@
 #include "platform/Console.h"
 
 #include <atomic>
+#include <cstdio>
 #include <iostream>
 #include <mutex>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace platform {
 
@@ -23,6 +28,16 @@ std::ostream& Console::out() {
 std::ostream& Console::err() {
     std::ostream* e = errTarget.load();
     return e ? *e : std::cerr;
+}
+
+void Console::attachParentConsole() {
+#ifdef _WIN32
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+#endif
 }
 
 void Console::println(std::string_view line) { Line(out()) << line << '\n'; }

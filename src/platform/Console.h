@@ -14,6 +14,11 @@ public:
     static std::ostream& out();
     static std::ostream& err();
 
+    // Windows starts a windowed program without standard output; this
+    // writes to the console of the one that started it, if any, unless
+    // the output already goes to a file or pipe. Nothing elsewhere.
+    static void attachParentConsole();
+
     static void println(std::string_view line);
     static void errln(std::string_view line);
 

@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#ifndef _WIN32
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -43,3 +45,5 @@ void Desktop::setUrlHandler(std::function<void(const std::string&)> handler) {
 }
 
 }  // namespace platform
+
+#endif

@@ -8,8 +8,9 @@ namespace platform {
 
 class Desktop {
 public:
-    // Opens the URL with the desktop's handler (xdg-open), passing it as one
-    // argument and never through a shell; waits for the handler to return.
+    // Opens the URL with the desktop's handler, passing it as one argument
+    // and never through a command line: xdg-open, waiting for it to
+    // return; on Windows the shell's ShellExecuteW.
     static void openUrl(const std::string& url);
 
     // Tests replace the handler; an empty function restores xdg-open.

@@ -1,5 +1,7 @@
 #include "platform/MidiSynth.h"
 
+#ifndef _WIN32
+
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -184,3 +186,5 @@ bool MidiSynth::isOpen() const {
 std::shared_ptr<MidiReceiver> MidiSynth::getReceiver() { return std::make_shared<SynthReceiver>(impl_); }
 
 }  // namespace platform
+
+#endif

@@ -1,6 +1,8 @@
 #include "platform/SdlWindowSystem.h"
 
+#ifndef _WIN32
 #include <X11/Xlib.h>
+#endif
 
 #include <chrono>
 #include <optional>
@@ -25,6 +27,7 @@ std::atomic<SdlWindowSystem*> liveSystem{nullptr};
 // run static destructors under the threads still using those objects. So
 // the first call stops the game and ends the process itself; a later one,
 // from another thread, waits for that.
+#ifndef _WIN32
 int onDisplayConnectionLost(Display*) {
     static std::atomic<bool> entered{false};
     SdlWindowSystem* system = liveSystem.load();
@@ -36,6 +39,7 @@ int onDisplayConnectionLost(Display*) {
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     system->displayLost();
 }
+#endif
 
 }  // namespace
 
@@ -56,8 +60,10 @@ SdlWindowSystem::SdlWindowSystem()
         SDL_PushEvent(&e);
     });
     liveSystem = this;
+#ifndef _WIN32
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "x11") XSetIOErrorHandler(&onDisplayConnectionLost);
+#endif
 }
 
 SdlWindowSystem::~SdlWindowSystem() {

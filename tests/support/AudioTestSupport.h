@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Environment.h"
 #include "TarvokinEmu/Config.h"
 #include "TarvokinEmu/Emulator.h"
 #include "TarvokinEmu/SharedState.h"
@@ -112,18 +113,29 @@ class DiskAudio {
 public:
     explicit DiskAudio(int periodMs = 2) {
         static std::atomic<int> serial{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("tidepool-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".raw");
+        const std::string name =
+            "tidepool-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".raw";
         platform::AudioOutput::install(nullptr);
         platform::AudioOutput::shutdown();
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", std::to_string(periodMs).c_str(), 1);
+        testsupport::setEnv("SDL_AUDIODRIVER", "disk");
+#ifdef _WIN32
+        // SDL's getenv on Windows returns one shared buffer, so reading the
+        // delay overwrites the file name read before it. One value serves
+        // as both: its leading digits are the delay, and it names a file in
+        // the working directory.
+        path_ = std::filesystem::absolute(std::to_string(periodMs) + "-" + name);
+        testsupport::setEnv("SDL_DISKAUDIOFILE", path_.filename().string());
+        testsupport::setEnv("SDL_DISKAUDIODELAY", path_.filename().string());
+#else
+        path_ = std::filesystem::temp_directory_path() / name;
+        testsupport::setEnv("SDL_DISKAUDIOFILE", path_.string());
+        testsupport::setEnv("SDL_DISKAUDIODELAY", std::to_string(periodMs));
+#endif
         EXPECT_EQ(platform::AudioOutput::driverName(), "sdl:disk");
     }
     ~DiskAudio() {
         platform::AudioOutput::shutdown();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testsupport::setEnv("SDL_AUDIODRIVER", "dummy");
         std::error_code ec;
         std::filesystem::remove(path_, ec);
     }

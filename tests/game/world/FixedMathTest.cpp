@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 #include "game/world/GameRandom.h"
 
@@ -42,7 +43,7 @@ TEST(FixedMath, SineTableSymmetriesAndPeaks) {
         EXPECT_EQ(FixedMath::sine(a), FixedMath::sine(a - 256)) << a;
         EXPECT_LE(std::abs(FixedMath::sine(a)), 1022);
         // Near the real sine scaled to 1024 (the rotation drifts a little).
-        EXPECT_NEAR(FixedMath::sine(a), 1024 * std::sin(a * M_PI / 128), 32) << a;
+        EXPECT_NEAR(FixedMath::sine(a), 1024 * std::sin(a * std::numbers::pi / 128), 32) << a;
     }
     for (int a = 0; a < 64; ++a) EXPECT_EQ(FixedMath::sine(a), FixedMath::sine(127 - a)) << a;
     for (int a = 0; a < 63; ++a) EXPECT_LT(FixedMath::sine(a), FixedMath::sine(a + 1)) << a;

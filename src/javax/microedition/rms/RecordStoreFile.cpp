@@ -1,18 +1,12 @@
 #include "javax/microedition/rms/RecordStoreFile.h"
 
 #include <cassert>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "java/io/DataReader.h"
 #include "java/io/DataWriter.h"
 #include "java/io/ModifiedUtf8.h"
 #include "java/lang/Exceptions.h"
+#include "platform/Files.h"
 
 namespace javax::microedition::rms {
 
@@ -26,8 +20,6 @@ using java::io::UTFDataFormatException;
 
 constexpr const char* kMagic = "TKEMURMS";
 constexpr const char* kTrailer = "FIN!";
-
-std::string errnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
 
 // Runs step and prefixes the message of a short or malformed read with
 // where it happened; the exception keeps its class.
@@ -124,79 +116,30 @@ std::vector<std::uint8_t> RecordStoreFile::serialize(const std::vector<Store>& s
 }
 
 RecordStoreFile::FileContents RecordStoreFile::emuReadWholeFile(const std::string& path) {
+    platform::Files::Contents read = platform::Files::readWhole(path);
     FileContents result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.status = errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Unreadable;
-        result.error = path + ": " + errnoText(errno);
-        return result;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result.status = FileContents::Status::Unreadable;
-            result.error = path + ": " + errnoText(errno);
-            result.bytes.clear();
-            ::close(fd);
-            return result;
-        }
-        result.bytes.insert(result.bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    result.status = FileContents::Status::Read;
+    result.status = read.status == platform::Files::Contents::Status::Read      ? FileContents::Status::Read
+                    : read.status == platform::Files::Contents::Status::Missing ? FileContents::Status::Missing
+                                                                                 : FileContents::Status::Unreadable;
+    result.bytes = std::move(read.bytes);
+    result.error = std::move(read.error);
     return result;
 }
 
 void RecordStoreFile::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw IOException(tmp + ": " + errnoText(errno));
-    auto fail = [&](const char* what) {
-        const int e = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw IOException(tmp + ": " + what + ": " + errnoText(e));
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            fail("write");
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (::fsync(fd) != 0) fail("fsync");
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(tmp.c_str());
-        throw IOException(tmp + ": close: " + errnoText(e));
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(tmp.c_str());
-        throw IOException("rename " + tmp + " to " + path + ": " + errnoText(e));
-    }
-    // Makes the rename itself durable; the data are safe either way.
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    try {
+        platform::Files::replaceAtomically(path, bytes);
+    } catch (const platform::Files::Error& e) {
+        throw IOException(e.what());
     }
 }
 
 bool RecordStoreFile::moveAside(const std::string& path) {
-    const std::string bad = path + ".bad";
-    if (::rename(path.c_str(), bad.c_str()) == 0) return true;
-    if (errno == ENOENT) return false;
-    throw IOException("rename " + path + " to " + bad + ": " + errnoText(errno));
+    try {
+        return platform::Files::moveReplacing(path, path + ".bad");
+    } catch (const platform::Files::Error& e) {
+        throw IOException(e.what());
+    }
 }
 
 }  // namespace javax::microedition::rms

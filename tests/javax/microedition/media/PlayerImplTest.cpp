@@ -35,9 +35,11 @@ TEST_F(PlayerImplTest, FailedStartsPrintAStackTraceAndReportStarted) {
         const char* trace;
     };
     const std::vector<Case> cases = {
+#ifndef _WIN32
         {"no soundfont", tune(), true,
          "javax.sound.midi.MidiUnavailableException: no General MIDI soundfont found (install "
          "fluid-soundfont-gm)\n\tat javax.sound.midi.MidiUnavailableException\n"},
+#endif
         {"not MIDI", std::vector<std::uint8_t>(100, 0x4D), false,
          "javax.sound.midi.InvalidMidiDataException: MIDI file: no MThd header\n"
          "\tat javax.sound.midi.InvalidMidiDataException\n"},
@@ -121,5 +123,22 @@ TEST_F(PlayerImplTest, TuneLastsItsLengthOnTheDevice) {
     double seconds = static_cast<double>(std::distance(first, last.base())) / 2 / 44100;
     EXPECT_NEAR(seconds, platform::MidiSequence::parse(tune()).microsecondLength() / 1e6, 0.1);
 }
+
+#ifdef _WIN32
+// The system synthesizer: without a MIDI device (as under Wine) a tune plays
+// its passes in silence, in their time, and nothing is reported.
+TEST_F(PlayerImplTest, WithoutAMidiDeviceTheTunePlaysSilentlyInItsTime) {
+    Captured io;
+    auto p = midiPlayer(tune());
+    p->setLoopCount(2);
+    const auto start = std::chrono::steady_clock::now();
+    p->start();
+    ASSERT_TRUE(waitFor([&] { return p->runningPlayCount() == 0; }, 20000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR(seconds, 2 * platform::MidiSequence::parse(tune()).microsecondLength() / 1e6, 0.25);
+    EXPECT_EQ(p->getState(), Player::STARTED);
+    EXPECT_EQ(io.err(), "");
+}
+#endif
 
 }  // namespace

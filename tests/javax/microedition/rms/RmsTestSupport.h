@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 namespace rms_test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -22,9 +25,13 @@ using Bytes = std::vector<std::uint8_t>;
 class TempWorkingDir {
 public:
     TempWorkingDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rms-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        static std::atomic<int> serial{0};
+        // The process id and a serial make the name unique; a leftover of
+        // an earlier run with the same id is cleared first.
+        path_ = std::filesystem::temp_directory_path() /
+                ("rms-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::remove_all(path_);
+        if (!std::filesystem::create_directory(path_)) throw std::runtime_error("cannot make " + path_.string());
         std::filesystem::current_path(path_);
     }
     ~TempWorkingDir() {
