@@ -321,6 +321,7 @@ TEST_F(FlowProgram, ClicksSwingTheBatAndTheFirstCrashStageExplainsTakeOff) {
     ASSERT_EQ(clicks.exitStatus, 0) << clicks.err;
     EXPECT_EQ(banked(keysRun.out), "swing stage left with 7 launches (smash 0000000, aims 0000000)") << keysRun.out;
     EXPECT_EQ(banked(clicks.out), banked(keysRun.out)) << clicks.out;
+}
 
 // A pack cut to half its size: the game names the file on a screen of its
 // own (not a stuck stage), reads the pack only once, and Escape quits.
