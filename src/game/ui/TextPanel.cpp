@@ -559,9 +559,22 @@ void TextPanel::handlePointer(int type, int x, int y) {
             selectItem(i);
             reset();
         }
-        if (press) activate(false);
+        if (press && !clickSlider(items_[static_cast<std::size_t>(i)], cx)) activate(false);
         return;
     }
+}
+
+bool TextPanel::clickSlider(Item& it, int cx) {
+    // A click on the knob's track sets the value where it landed.
+    if (it.type != ITEM_SLIDER || it.disabled || it.valueWidth <= 0) return false;
+    const int valueX = it.x + pictureWidth(it) + (it.label ? it.labelWidth : 0);
+    if (cx < valueX || cx >= valueX + it.valueWidth) return false;
+    const int value = std::clamp((cx - valueX) * kSliderPositions / it.valueWidth, 0, kSliderPositions - 1);
+    if (value != it.value) {
+        it.value = value;
+        report(EVENT_ITEM, it.action);
+    }
+    return true;
 }
 
 // ---- animation -----------------------------------------------------------

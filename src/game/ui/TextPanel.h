@@ -160,6 +160,7 @@ public:
     int contentHeight() const { return contentHeight_; }
     int viewHeight() const { return viewHeight_; }
     int contentTop() const { return contentTop_; }
+    int contentX() const { return contentX_; }
     int rowHeight() const { return rowHeight_; }
     int visibleRows() const { return visibleRows_; }
     bool eventPending() const { return eventPending_; }
@@ -196,6 +197,9 @@ private:
     void drawValue(Graphics& g, const Item& it, int x, int y);
     static int pictureHeight(const Item& it);
     static int pictureWidth(const Item& it);
+    // A press at content x cx on a slider row: true when it fell on the
+    // slider's track (the value follows it), false elsewhere on the row.
+    bool clickSlider(Item& it, int cx);
 
     int mode_ = MODE_LIST;
     int layoutFlags_ = 0;

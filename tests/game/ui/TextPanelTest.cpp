@@ -195,6 +195,24 @@ TEST_F(Panel, PointerSelectsRealRowsAndAClickActivatesThem) {
     EXPECT_EQ(p.update(16), std::nullopt);
 }
 
+// A click on a slider's track sets the value under the pointer; elsewhere
+// on its row a click steps it, as FIRE does.
+TEST_F(Panel, ClickOnASliderTrackSetsItsValue) {
+    TextPanel p;
+    buildList(p);
+    p.draw(*Image::createImage(800, 600)->getGraphics(), 0, 0);
+    const TextPanel::Item& slider = p.item(2);
+    ASSERT_GT(slider.valueWidth, 0);
+    const int y = p.contentTop() + slider.y + slider.height / 2 - p.scrollY();
+    const int track = p.contentX() + slider.x + slider.labelWidth;
+    p.handlePointer(GameMidlet::POINTER_PRESS, track + slider.valueWidth - 1, y);
+    EXPECT_EQ(p.update(16), item(11));
+    EXPECT_EQ(p.item(2).value, 5);
+    p.handlePointer(GameMidlet::POINTER_PRESS, track, y);
+    EXPECT_EQ(p.update(16), item(11));
+    EXPECT_EQ(p.item(2).value, 0);
+}
+
 TEST_F(Panel, FullScreenListEndsAboveTheSoftkeyBar) {
     MainCanvas::setSoftkeyFonts(font_, font_);
     TextPanel p;
