@@ -15,7 +15,7 @@ namespace game::flow {
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 // Notice windows stand this far in from the screen's sides.
-constexpr int kNoticeMargin = 40;
+constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60;
 constexpr int kStoryText = 210;
 
 TextPanel::FontRef font(int i) { return Brindle::shared().fonts[static_cast<std::size_t>(i)]; }
@@ -71,6 +71,12 @@ void MenuPanels::textMenu(int menu, int itemCount, int flags, int titleText) {
     if (titleText >= 0) p.setTitle(text(titleText), nullptr);
 }
 
+// Tall enough that the window (the panel's height less its origin) holds
+// three lines.
+void MenuPanels::placeNotice(TextPanel& p) {
+    p.setBounds(kNoticeMargin, kH / 4, kW - 2 * kNoticeMargin, kH / 2 + kNoticeExtraHeight);
+}
+
 void MenuPanels::createNotice(int menu, int textId) {
     State& s = state();
     TextPanel& p = s.panels[static_cast<std::size_t>(menu)];
@@ -80,7 +86,7 @@ void MenuPanels::createNotice(int menu, int textId) {
     p.setStyle(2);
     p.setSoftkeyCommand(0, CMD_OK);
     p.setFonts(font(0), font(1), font(1));
-    p.setBounds(kNoticeMargin, kH / 4, kW - 2 * kNoticeMargin, kH / 2);
+    placeNotice(p);
     p.selectItem(0);
     s.parents[static_cast<std::size_t>(menu)] = -1;
     s.built[static_cast<std::size_t>(menu)] = true;

@@ -86,6 +86,9 @@ public:
     // The state the pause menu's "Resume" returns to, or STATE_NONE.
     static int resumeTarget();
 
+    // Lays a notice panel out in its place (again, after its text changed).
+    static void placeNotice(TextPanel& p);
+
 private:
     static void buildOptions(TextPanel& p, bool pauseMenu);
     static void finish(int menu, int parent, int left, int right);

@@ -140,9 +140,32 @@ Screen Notices::notice(int gameState) {
     return screen;
 }
 
+std::string Notices::briefingText(int level) {
+    const format::Progress& p = Brindle::shared().progress;
+    const int l = std::clamp(level, 1, format::Progress::kLevels);
+    LevelBrowser::State& browser = LevelBrowser::state();
+    if (!browser.titlesRead) {
+        LevelBrowser::splitTitles(Assets::text(LevelBrowser::kTitlesText), browser.titles);
+        browser.titlesRead = true;
+    }
+    const int grade = p.levelGrade[static_cast<std::size_t>(l)];
+    const int pearls = grade == SavedGame::kMaxGrade ? 3 : std::clamp(grade - 1, 0, 3);
+    return Assets::text(kLevelText) + " " + std::to_string(l) + ": " + browser.titles[static_cast<std::size_t>(l)] +
+           "\\n" + Assets::text(kBestText) + " " + std::to_string(pearls) + "/3 " + Assets::text(kPearlsScoreText) +
+           " " + std::to_string(p.levelScore[static_cast<std::size_t>(l)]) + ".\\n" +
+           Assets::text(pearls < 3 ? kThreePearlsText : kBeatScoreText);
+}
+
 Screen Notices::briefing() {
     Screen screen;
-    screen.enter = [] { openPanel(kBriefingPanel); };
+    screen.enter = [] {
+        // The briefing names the level it leads to.
+        if (TextPanel* p = MenuPanels::panel(kBriefingPanel)) {
+            p->setItem(1, TextPanel::ITEM_STATIC, briefingText(Brindle::shared().progress.selectedLevel), {}, 0);
+            MenuPanels::placeNotice(*p);
+        }
+        openPanel(kBriefingPanel);
+    };
     screen.update = [](int frameMs) {
         const int c = panelFrame(kBriefingPanel, frameMs);
         if (c == CMD_YES) {

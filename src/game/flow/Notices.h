@@ -18,6 +18,10 @@ public:
     static constexpr int kBackground = 0xF7F8E1;
     static constexpr int kNoticeSprite = 0x50065;
     static constexpr int kFinishedText = 75;
+    // The briefing's words: "Level", "Best so far:", "pearls, score", and
+    // what the next pearl asks.
+    static constexpr int kLevelText = 211, kBestText = 212, kPearlsScoreText = 213, kThreePearlsText = 214,
+                         kBeatScoreText = 215;
 
     struct State {
         // Since the panel's window opened (ms).
@@ -32,6 +36,8 @@ public:
     // State 6, 7, 8 or 9.
     static Screen notice(int gameState);
     static Screen briefing();
+    // Level, name, pearls and best score, and what the next pearl asks.
+    static std::string briefingText(int level);
     // The panel a notice state shows (16..19).
     static int panelOf(int gameState) { return gameState + 10; }
 };

@@ -18,14 +18,13 @@ namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kCentre = Graphics::HCENTER | Graphics::VCENTER;
 
-// The picture scaled to s percent and faded to alpha, its bottom edge kept
-// where the full picture's would be.
+// The picture scaled to s percent and faded to alpha, growing from and
+// shrinking to the screen's centre.
 void drawGrowing(Graphics& g, const std::shared_ptr<Image>& picture, bool rising, int t) {
-    const int h = picture->getHeight();
     const int s = ScreenEffects::fadeValue(rising, 100, 0, t);
     auto faded = ScreenEffects::fadedImage(ScreenEffects::fadeValue(rising, 255, 0, t),
                                            ScreenEffects::scaledImage(0, s, picture));
-    if (faded) g.drawImage(faded, kW >> 1, (kH >> 1) - ((h - h * s / 100) >> 1), kCentre);
+    if (faded) g.drawImage(faded, kW >> 1, kH >> 1, kCentre);
 }
 }  // namespace
 

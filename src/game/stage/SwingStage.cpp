@@ -303,6 +303,9 @@ void SwingStage::enter(bool returning) {
     } else if (s.swingPhase == BONUS_PENDING || s.swingPhase == BONUS_RESULTS) {
         world().resultsPanel.reset();
     } else {
+        // Back from the pause menu its softkeys are still up: "Menu" goes
+        // where it stood when the stage began.
+        MainCanvas::clearSoftkeys();
         MainCanvas::setSoftkey(kCommandPause, 0);
     }
     s.heldBits = 0;

@@ -85,7 +85,9 @@ PanelWindow::Rect PanelWindow::windowRect(const TextPanel& p, int t) {
 
 PanelWindow::Rect PanelWindow::panelOffset(int gameState) {
     switch (gameState) {
-    case 20: return {0, -15};
+    // The reward list starts inside its window, so the highlight bar of its
+    // first row stays off the frame.
+    case 20: return {0, 6};
     case 21: return {25, 100};
     case 7: return {4, 100};
     case 9: return {10, 83};

@@ -157,7 +157,8 @@ void TextPanel::setStyle(int style) {
         break;
     default: break;
     }
-    marginX_ = drawFrame_ ? 1 : 6;
+    // Unframed text stands well clear of the screen's edge.
+    marginX_ = drawFrame_ ? 1 : kOpenMarginX;
     marginY_ = drawFrame_ ? 1 : 8;
 }
 
@@ -695,7 +696,8 @@ void TextPanel::draw(Graphics& g, int x, int y) {
         const int rowX = fullWidthTitle_ ? 0 : left;
         const int rowWidth = fullWidthTitle_ ? screenWidth_ : width_;
         const int pictureW = titlePicture_ ? titlePicture_->getWidth() : 0;
-        const bool centred = layoutFlags_ & LAYOUT_CENTRE_ITEMS;
+        // Every title is centred, whatever the items do.
+        const bool centred = true;
         const int used = pictureW + (titleText_.empty() ? 0 : titleBoxWidth_);
         int px = centred ? rowX + (rowWidth - used) / 2 : rowX + marginX_;
         if (titlePicture_) {

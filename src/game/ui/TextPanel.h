@@ -47,6 +47,8 @@ public:
     static constexpr int kHighlightColour = 0xFFFD28;
     static constexpr int kBarEdgeColour = 0xFF6300;
     static constexpr int kBarKeyColour = 0xFF0000;
+    // Side margin of a panel drawn without a frame.
+    static constexpr int kOpenMarginX = 24;
 
     struct Event {
         int type;   // EVENT_ITEM: value is the item's action; EVENT_COMMAND: a command id

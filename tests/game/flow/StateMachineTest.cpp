@@ -5,6 +5,7 @@
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuPanels.h"
 #include "game/flow/Menus.h"
+#include "game/flow/Notices.h"
 #include "game/flow/Splash.h"
 #include "game/save/SavedGame.h"
 
@@ -198,6 +199,18 @@ TEST_F(FlowTest, ALevelEndSelectsTheOpenedLevelAndOffersADueReward) {
     StateMachine::levelEnd(1, 3, 60);
     EXPECT_EQ(p.selectedLevel, 1);
     EXPECT_EQ(LoadingScreen::state().target, STATE_REWARD);
+}
+
+// The briefing before a replay is the level's own: number, pearls, best.
+TEST_F(FlowTest, BriefingNamesTheLevelItsPearlsAndBestScore) {
+    bootToMainMenu();
+    auto& p = game::Brindle::shared().progress;
+    p.levelGrade[2] = 3;
+    p.levelScore[2] = 77;
+    const std::string text = Notices::briefingText(2);
+    EXPECT_NE(text.find(" 2: "), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2/3 "), std::string::npos) << text;
+    EXPECT_NE(text.find(" 77."), std::string::npos) << text;
 }
 
 }  // namespace

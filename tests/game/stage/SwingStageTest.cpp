@@ -3,6 +3,7 @@
 // handed to the launch being banked, bonus levels, the end of the queue
 // and the requests the stage leaves for its host.
 #include "SwingFixture.h"
+#include "game/MainCanvas.h"
 #include "game/world/FixedMath.h"
 #include "game/world/TileCollision.h"
 
@@ -277,4 +278,18 @@ TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
 
 
 }  // namespace
+// Back from the pause menu (whose Back is still on the right) the stage's
+// "Menu" stands where it stood before, on the left.
+TEST_F(SwingTest, MenuLabelStaysPutAfterThePauseMenu) {
+    game::MainCanvas::defineCommand(SwingStage::kCommandPause, 51, 2);
+    game::MainCanvas::defineCommand(5, 48, 2);
+    play(Level{});
+    untilInPlay();
+    game::MainCanvas::clearSoftkeys();
+    game::MainCanvas::setSoftkey(5, 3);
+    SwingStage::enter(true);
+    EXPECT_EQ(game::MainCanvas::state().leftCommand, SwingStage::kCommandPause);
+    EXPECT_EQ(game::MainCanvas::state().rightCommand, -1);
+}
+
 }  // namespace game::stage

@@ -178,7 +178,7 @@ TEST_F(Panel, PointerSelectsRealRowsAndAClickActivatesThem) {
     buildList(p);
     p.draw(*Image::createImage(800, 600)->getGraphics(), 0, 0);
     auto rowY = [&](int i) { return p.contentTop() + p.item(i).y + p.item(i).height / 2 - p.scrollY(); };
-    const int x = 20;
+    const int x = TextPanel::kOpenMarginX + 20;
     p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(3));
     EXPECT_EQ(p.selected(), 3);
     EXPECT_EQ(p.update(16), std::nullopt);
@@ -278,7 +278,7 @@ TEST_F(Panel, RightReserveKeepsShiftedTextInsideTheBox) {
                     right = std::max(right, x);
         return right;
     };
-    EXPECT_GE(rightmostInk(0), 400);  // the fault: ink past the box
+    EXPECT_GT(rightmostInk(0), 400 - TextPanel::kOpenMarginX);  // the fault: ink past the text's edge
     EXPECT_GT(rightmostInk(50), 300);
     EXPECT_LT(rightmostInk(50), 400 - 25);
 }
