@@ -65,8 +65,8 @@ constexpr std::array<Hint, 4> kHints = {{{1, 0, 87}, {13, SwingStage::kUnlockNin
 constexpr Hint kBonusHint = {28, 0, 102};
 // The first level of each hanging or bouncing drop mode says how it moves
 // (falling is what the first hint explains), and the first splat says why.
-constexpr std::array<Hint, 3> kDropModeHints = {{{4, 0, 160}, {5, 0, 161}, {6, 0, 162}}};
-constexpr Hint kSplatHint = {7, 0, 163};
+constexpr std::array<Hint, 3> kDropModeHints = {{{SwingStage::kPendulumHintFlag, 0, 160}, {SwingStage::kRopeHintFlag, 0, 161}, {SwingStage::kTrampolineHintFlag, 0, 162}}};
+constexpr Hint kSplatHint = {SwingStage::kSplatHintFlag, 0, 163};
 // Splat-mark frames by contact normal; frames 2 and 6 are on walls and slide.
 constexpr std::array<std::array<int, 2>, 8> kMarkNormals = {{{0, 256}, {-160, 200}, {-256, 0}, {-160, -200}, {0, -256}, {160, -200}, {256, 0}, {160, 200}}};
 

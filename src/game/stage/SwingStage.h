@@ -61,6 +61,9 @@ public:
     static constexpr int kCommandPause = 9, kCommandRetry = 0xCA, kCommandLevels = 0xCB, kCommandBack = 13,
                          kCommandOk = 1, kCommandReopen = 5;
     // Held-key bits.
+    // Progress flags of the hints of our own: the pendulum, rope and
+    // trampoline drop modes, and the first splat.
+    static constexpr int kPendulumHintFlag = 4, kRopeHintFlag = 5, kTrampolineHintFlag = 6, kSplatHintFlag = 7;
     static constexpr int kHeldLeft = 1, kHeldRight = 2, kHeldUp = 4, kHeldDown = 8, kHeldFire = 0x10;
 
     static constexpr int kIntroMs = 800, kEndWaitMs = 2500, kRespawnMs = 700, kWalkMs = 750, kIdleAfterMs = 2000;

@@ -237,16 +237,35 @@ std::string playthroughUntil(int endFrame, const std::function<std::string(int, 
     return script;
 }
 
-// In the playthrough, level 1's swing stage runs from frame 465 to 1252
-// and its crash stage from 1373 (steps of 21 ms).
-constexpr int kLevel1Swing = 465, kLevel1SwingEnd = 1252, kLevel1Crash = 1373;
+// Where level 1's stages lie in the committed playthrough (steps of 21 ms),
+// read from the states the driver passes through, so that a playthrough
+// played again over changed levels or menus needs no edit here.
+struct Level1Frames {
+    int swing = -1, swingEnd = -1, crash = -1, levelSelect = -1;
+};
+
+Level1Frames level1Frames(const std::string& driverOut) {
+    Level1Frames f;
+    std::regex line("state (\\d+) (\\d+) (\\d+)\n");
+    for (auto it = std::sregex_iterator(driverOut.begin(), driverOut.end(), line); it != std::sregex_iterator(); ++it) {
+        const int frame = std::stoi((*it)[1].str()), to = std::stoi((*it)[3].str());
+        const int from = std::stoi((*it)[2].str());
+        if (to == 1001 && f.swing < 0) f.swing = frame;
+        if (from == 1001 && f.swing >= 0 && f.swingEnd < 0) f.swingEnd = frame;
+        if (to == 1002 && f.crash < 0) f.crash = frame;
+        if (from == 13 && f.crash >= 0 && f.levelSelect < 0) f.levelSelect = frame;
+    }
+    return f;
+}
 
 // Escape backs out and never costs anything: in a stage it opens the pause
 // menu and closes it again, however often it is pressed; on the main menu
 // it asks to exit and then answers No; on the reset question it answers No.
 TEST_F(FlowProgram, EscapeNeverLeavesALevelQuitsOrResets) {
-    for (const int stageStart : {kLevel1Swing, kLevel1Crash}) {
-        const std::string stage = std::to_string(stageStart == kLevel1Swing ? 1001 : 1002);
+    const auto level1 = level1Frames(drive(3000, playthroughUntil(3000), {"--step", "21"}).out);
+    ASSERT_GT(level1.crash, level1.swing);
+    for (const int stageStart : {level1.swing, level1.crash}) {
+        const std::string stage = std::to_string(stageStart == level1.swing ? 1001 : 1002);
         for (const int presses : {3, 4, 5}) {
             const int first = stageStart + 20;
             std::string script = playthroughUntil(first);
@@ -300,7 +319,10 @@ TEST_F(FlowProgram, ClicksSwingTheBatAndTheFirstCrashStageExplainsTakeOff) {
         std::smatch m;
         return std::regex_search(out, m, std::regex("swing stage left with [^\n]*")) ? m[0].str() : std::string("none");
     };
-    const int levelSelect = 2100;
+    const auto level1 = level1Frames(drive(3000, playthroughUntil(3000), {"--step", "21"}).out);
+    ASSERT_GT(level1.levelSelect, level1.crash);
+    std::filesystem::remove_all(dir_ + "/data");
+    const int levelSelect = level1.levelSelect + 20;
     const auto keysRun = drive(levelSelect, playthroughUntil(levelSelect), {"--step", "21"});
     ASSERT_EQ(keysRun.exitStatus, 0) << keysRun.err;
     const auto g = record("g");
@@ -309,11 +331,11 @@ TEST_F(FlowProgram, ClicksSwingTheBatAndTheFirstCrashStageExplainsTakeOff) {
     EXPECT_TRUE(p.progressFlags[game::stage::CrashStage::kTakeOffHintFlag]);
     EXPECT_GE(p.levelGrade[1], 2);
 
-    const int end = kLevel1SwingEnd + 10;
+    const int end = level1.swingEnd + 10;
     std::filesystem::remove_all(dir_ + "/data");
     const auto clicks = drive(end,
-                              playthroughUntil(end, [](int frame, const std::string& line) {
-                                  if (frame < kLevel1Swing || line.find(" Return") == std::string::npos) return line;
+                              playthroughUntil(end, [&](int frame, const std::string& line) {
+                                  if (frame < level1.swing || line.find(" Return") == std::string::npos) return line;
                                   const bool down = line.find(" down ") != std::string::npos;
                                   return std::to_string(frame) + (down ? " mouse down" : " mouse up") + " left 400 300";
                               }),

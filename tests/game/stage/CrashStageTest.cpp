@@ -361,7 +361,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
 // Bumpers are explained on the first map that has one, and only there.
 TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
     auto& flags = Brindle::shared().progress.progressFlags;
-    const std::size_t bumperFlag = 20;
+    const std::size_t bumperFlag = CrashStage::kBumperHintFlag;
     play(kRunway, 1, 8, 1);
     flags.fill(true);
     flags[bumperFlag] = false;

@@ -260,7 +260,7 @@ TEST_F(SwingTest, TheSwingClockWrapsWithoutAJump) {
 // the very first hint; the first splat says why.
 TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
     auto& flags = Brindle::shared().progress.progressFlags;
-    const std::size_t first = 1, rope = 4, splat = 6;
+    const std::size_t first = 1, rope = SwingStage::kRopeHintFlag, splat = SwingStage::kSplatHintFlag;
     flags[first] = flags[rope] = flags[splat] = false;
     const Level ceiling = Level{}.row(4, "##########", 3);  // every strike splats
     play(ceiling);
