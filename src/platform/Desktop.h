@@ -15,6 +15,10 @@ public:
 
     // Tests replace the handler; an empty function restores xdg-open.
     static void setUrlHandler(std::function<void(const std::string&)> handler);
+
+private:
+    // The system's own hand-over (DesktopPosix.cpp, DesktopWin32.cpp).
+    static void openWithSystem(const std::string& url);
 };
 
 }  // namespace platform
