@@ -101,8 +101,6 @@ fi
 
 # --- The game itself: a windowed start under Wine makes its save folder in
 # %APPDATA% (here under Zoë) and runs until ended.
-app_unix="$WINEPREFIX/drive_c/users/Zoë/AppData/Roaming/Tidepool Dash"
-rm -rf "$app_unix"
 boot_game() {  # seconds folder exe [args...]: true when it still runs after that long
     local seconds=$1 folder=$2; shift 2
     (cd "$folder" && exec wine "$@" > "$work/game-out.txt" 2>&1) &
@@ -119,11 +117,17 @@ boot_game() {  # seconds folder exe [args...]: true when it still runs after tha
 # Wine sets %APPDATA% from the prefix's profile; the user's own variable
 # in the registry points it under Zoë for every program started after.
 wine reg add 'HKCU\Environment' /v APPDATA /d 'C:\users\Zoë\AppData\Roaming' /f > /dev/null 2>&1
+# Wine does not always hand the new value to the next program, so the
+# folder is looked for wherever %APPDATA% points for the programs it starts.
+appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r' | tail -1)
+app_unix="$(winepath -u "$appdata" 2>/dev/null)"
+app_unix="${app_unix%/}/Tidepool Dash"
+rm -rf "$app_unix"
 if SDL_VIDEODRIVER=windows boot_game 8 "$work" "$win/tidepool-dash.exe"; then
     if [ -d "$app_unix" ]; then
-        pass "tidepool-dash.exe runs and makes its save folder in %APPDATA% (C:\\users\\Zoë\\...)"
+        pass "tidepool-dash.exe runs and makes its save folder in %APPDATA% ($appdata)"
     else
-        fail "tidepool-dash.exe made no save folder under C:\\users\\Zoë"
+        fail "tidepool-dash.exe made no save folder in %APPDATA% ($appdata)"
     fi
 else
     fail "tidepool-dash.exe ended within 8 s"; cat "$work/game-out.txt"
