@@ -2,7 +2,8 @@
 # Installs what the Windows build needs on Debian 12: the MinGW-w64 cross
 # compiler, Wine, Xvfb and NSIS from the archive, and the libraries Debian
 # does not ship for MinGW (SDL2, libmpg123, GoogleTest) built from Debian's
-# own source packages into a per-machine cache folder. Safe to run again:
+# own sources into a per-machine cache folder (GoogleTest from the sources
+# Debian's googletest package installs, the others from source packages). Safe to run again:
 # each library is skipped once its build is in the cache.
 #
 # The cache folder is TIDEPOOL_MINGW_PREFIX (default
@@ -23,7 +24,7 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # wine64 alone puts no `wine` on the PATH
   wine wine64 xvfb xauth libgl1-mesa-dri libglx-mesa0
-  nsis zip lintian dpkg-dev
+  nsis zip lintian dpkg-dev googletest
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -41,6 +42,9 @@ todo=()
 for lib in libsdl2 mpg123 googletest; do
   [ "$(cat "$prefix/stamps/$lib" 2>/dev/null)" = "${want[$lib]}" ] || todo+=("$lib")
 done
+# What must come from a source package (GoogleTest's sources are installed).
+fetch=()
+for lib in "${todo[@]}"; do [ "$lib" = googletest ] || fetch+=("$lib"); done
 if [ ${#todo[@]} -eq 0 ]; then
   echo "install-windows-toolchain: libraries are built in $prefix"
   exit 0
@@ -59,34 +63,37 @@ trap cleanup EXIT
 
 # A deb-src entry made from the machine's own Debian entry (same mirror and
 # key), present only while the sources download.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-awk -v suite="$codename" '
-  BEGIN { RS=""; FS="\n" }
-  {
-    uris=""; signed=""; ok=0
-    for (i = 1; i <= NF; i++) {
-      if ($i ~ /^URIs:/) uris=$i
-      if ($i ~ /^Signed-By:/) signed=$i
-      if ($i ~ /^Suites:/) { n = split($i, s, /[ \t]+/); for (j = 2; j <= n; j++) if (s[j] == suite) ok=1 }
-    }
-    if (ok && uris != "") {
-      print "Types: deb-src"; print uris; print "Suites: " suite; print "Components: main"
-      if (signed != "") print signed
-      exit
-    }
-  }' /etc/apt/sources.list.d/debian.sources > "$work/entry.sources"
-if ! grep -q '^URIs:' "$work/entry.sources"; then
-  echo "install-windows-toolchain: no Debian $codename entry in /etc/apt/sources.list.d/debian.sources" >&2
-  exit 1
-fi
-$SUDO cp "$work/entry.sources" "$srclist"
-apt_get update >/dev/null
-chmod 755 "$work"  # apt's download user writes there
-# A missing detached signature of an upstream tarball (mpg123's .asc) makes
-# apt-get report failure although the sources themselves arrived.
-(cd "$work" && for lib in "${todo[@]}"; do apt-get source --download-only "$lib" || true; done)
-$SUDO rm -f "$srclist"
-apt_get update >/dev/null
+download_sources() {
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  awk -v suite="$codename" '
+    BEGIN { RS=""; FS="\n" }
+    {
+      uris=""; signed=""; ok=0
+      for (i = 1; i <= NF; i++) {
+        if ($i ~ /^URIs:/) uris=$i
+        if ($i ~ /^Signed-By:/) signed=$i
+        if ($i ~ /^Suites:/) { n = split($i, s, /[ \t]+/); for (j = 2; j <= n; j++) if (s[j] == suite) ok=1 }
+      }
+      if (ok && uris != "") {
+        print "Types: deb-src"; print uris; print "Suites: " suite; print "Components: main"
+        if (signed != "") print signed
+        exit
+      }
+    }' /etc/apt/sources.list.d/debian.sources > "$work/entry.sources"
+  if ! grep -q '^URIs:' "$work/entry.sources"; then
+    echo "install-windows-toolchain: no Debian $codename entry in /etc/apt/sources.list.d/debian.sources" >&2
+    exit 1
+  fi
+  $SUDO cp "$work/entry.sources" "$srclist"
+  apt_get update >/dev/null
+  chmod 755 "$work"  # apt's download user writes there
+  # A missing detached signature of an upstream tarball (mpg123's .asc) makes
+  # apt-get report failure although the sources themselves arrived.
+  (cd "$work" && for lib in "${fetch[@]}"; do apt-get source --download-only "$lib" || true; done)
+  $SUDO rm -f "$srclist"
+  apt_get update >/dev/null
+}
+[ ${#fetch[@]} -eq 0 ] || download_sources
 
 unpack() {  # name version -> source folder
   local dir="$work/$1-$2"
@@ -131,11 +138,12 @@ for lib in "${todo[@]}"; do
       sed "s|^prefix=.*|prefix=$prefix|" "$src/libmpg123.pc" > "$prefix/lib/pkgconfig/libmpg123.pc"
       ;;
     googletest)
-      src=$(unpack googletest "${want[$lib]}")
-      cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
+      src=/usr/src/googletest
+      mkdir -p "$work/googletest"
+      cmake -S "$src" -B "$work/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF >/dev/null
-      cmake --build "$src/build" -j "$jobs"
-      cmake --install "$src/build" >/dev/null
+      cmake --build "$work/googletest" -j "$jobs"
+      cmake --install "$work/googletest" >/dev/null
       ;;
   esac
   echo "${want[$lib]}" > "$prefix/stamps/$lib"

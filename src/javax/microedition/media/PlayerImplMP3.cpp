@@ -95,6 +95,7 @@ struct PlayerImplMP3::Core final : BasicPlayer::Core, std::enable_shared_from_th
     void playLoop(std::uint64_t id, std::shared_ptr<platform::AudioLine> out,
                   std::shared_ptr<platform::PcmSource> stream, std::vector<std::uint8_t> buffer);
     void finishPlay(std::uint64_t id);
+    static void playThreadEnded();
 };
 
 PlayerImplMP3::PlayerImplMP3(std::istream& stream, const std::string&) : BasicPlayer(std::make_shared<Core>()) {
@@ -172,7 +173,15 @@ bool PlayerImplMP3::Core::startPlay(std::uint64_t from) {
         markStarted();
         marked = true;
         try {
-            std::thread(&Core::playLoop, shared_from_this(), id, out, std::move(stream), std::move(buffer)).detach();
+            // The thread counts as ended only once it holds nothing: the line,
+            // the stream and this player are let go first, so whoever waits for
+            // the plays to end may then tear them down.
+            std::thread([self = shared_from_this(), id, out, stream = std::move(stream),
+                         buffer = std::move(buffer)]() mutable {
+                self->playLoop(id, std::move(out), std::move(stream), std::move(buffer));
+                self.reset();
+                playThreadEnded();
+            }).detach();
         } catch (...) {
             finishPlay(id);
             out->close();
@@ -238,10 +247,7 @@ void PlayerImplMP3::Core::playLoop(std::uint64_t id, std::shared_ptr<platform::A
             rewind();
             // The finished pass's line plays out what it holds meanwhile.
             out->closeWhenPlayedOut();
-            if (startPlay(id)) {
-                finishPlay(0);
-                return;
-            }
+            if (startPlay(id)) return;
         }
         out->drain();
         out->stop();
@@ -257,12 +263,15 @@ void PlayerImplMP3::Core::playLoop(std::uint64_t id, std::shared_ptr<platform::A
         std::uint64_t mine = id;
         playThread.compare_exchange_strong(mine, 0);
     }
-    finishPlay(0);
 }
 
 // Counts a play thread out.
 void PlayerImplMP3::Core::finishPlay(std::uint64_t id) {
     if (id != 0) playThread.compare_exchange_strong(id, 0);
+    playThreadEnded();
+}
+
+void PlayerImplMP3::Core::playThreadEnded() {
     std::lock_guard lock(classState().mutex);
     classState().playThreads--;
     classState().threadEnded.notify_all();
