@@ -57,10 +57,9 @@ if [ "${TIDEPOOL_WINDOWS:-1}" != 0 ]; then
     # Left out under Wine: two tests of sampled sound paced in real time by
     # SDL's disk driver (SDL's getenv on Windows hands out one shared
     # buffer, so the driver's period cannot be set apart from its file
-    # name), and the 1000 rapid starts and stops, which now and then crash
-    # in a new thread's entry in the C++ runtime (cause not found yet).
+    # name).
     ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 300 \
-        -E '^PlayerImplMP3Test\.(EndlessLoopPlaysUntilStopped|MusicAndEffectSoundTogether|RapidStartStopNeverGarblesOrLeaks)$'
+        -E '^PlayerImplMP3Test\.(EndlessLoopPlaysUntilStopped|MusicAndEffectSoundTogether)$'
     tests/windows/check-programs.sh build build-win build-win/packages/tidepool-dash-*-windows-x64.exe
     wine_session_stop
     trap - EXIT

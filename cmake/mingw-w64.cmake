@@ -6,6 +6,9 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER   x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER  x86_64-w64-mingw32-windres)
+# GCC 12 warns of overlapping copies inside std::string's operator+ at -O3,
+# a known false alarm that floods the build's output.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 if(DEFINED ENV{TIDEPOOL_MINGW_PREFIX})
   set(TIDEPOOL_MINGW_PREFIX "$ENV{TIDEPOOL_MINGW_PREFIX}")

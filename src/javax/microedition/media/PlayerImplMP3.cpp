@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <iterator>
+#include <list>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -19,14 +20,37 @@ namespace javax::microedition::media {
 
 namespace {
 
+// A play thread, joined once it has said it is done. Play threads are never
+// detached: MinGW's thread library can start a new thread with a null
+// argument while a detached one is tearing itself down, which crashed the
+// rapid start/stop run now and then.
+struct PlayThread {
+    std::thread thread;
+    bool done = false;
+};
+
 struct ClassState {
     std::mutex mutex;
     std::condition_variable threadEnded;
     int playThreads = 0;
     std::weak_ptr<PlayerImplMP3::Core> lastStarted;
+    std::list<PlayThread> threads;
+
+    // Joins the threads that are done (each has only its return left).
+    // Called with `mutex` held.
+    void reapDone() {
+        for (auto it = threads.begin(); it != threads.end();) {
+            if (it->done) {
+                it->thread.join();
+                it = threads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 };
 
-// Never destroyed: detached play threads may outlive static destruction.
+// Never destroyed: play threads may outlive static destruction.
 ClassState& classState() {
     static auto* s = new ClassState;
     return *s;
@@ -95,7 +119,7 @@ struct PlayerImplMP3::Core final : BasicPlayer::Core, std::enable_shared_from_th
     void playLoop(std::uint64_t id, std::shared_ptr<platform::AudioLine> out,
                   std::shared_ptr<platform::PcmSource> stream, std::vector<std::uint8_t> buffer);
     void finishPlay(std::uint64_t id);
-    static void playThreadEnded();
+    static void playThreadEnded(PlayThread* thread = nullptr);
 };
 
 PlayerImplMP3::PlayerImplMP3(std::istream& stream, const std::string&) : BasicPlayer(std::make_shared<Core>()) {
@@ -176,12 +200,21 @@ bool PlayerImplMP3::Core::startPlay(std::uint64_t from) {
             // The thread counts as ended only once it holds nothing: the line,
             // the stream and this player are let go first, so whoever waits for
             // the plays to end may then tear them down.
-            std::thread([self = shared_from_this(), id, out, stream = std::move(stream),
-                         buffer = std::move(buffer)]() mutable {
-                self->playLoop(id, std::move(out), std::move(stream), std::move(buffer));
-                self.reset();
-                playThreadEnded();
-            }).detach();
+            auto& shared = classState();
+            std::lock_guard lock(shared.mutex);
+            shared.reapDone();
+            PlayThread& entry = shared.threads.emplace_back();
+            try {
+                entry.thread = std::thread([self = shared_from_this(), id, out, stream = std::move(stream),
+                                            buffer = std::move(buffer), &entry]() mutable {
+                    self->playLoop(id, std::move(out), std::move(stream), std::move(buffer));
+                    self.reset();
+                    playThreadEnded(&entry);
+                });
+            } catch (...) {
+                shared.threads.pop_back();
+                throw;
+            }
         } catch (...) {
             finishPlay(id);
             out->close();
@@ -271,8 +304,9 @@ void PlayerImplMP3::Core::finishPlay(std::uint64_t id) {
     playThreadEnded();
 }
 
-void PlayerImplMP3::Core::playThreadEnded() {
+void PlayerImplMP3::Core::playThreadEnded(PlayThread* thread) {
     std::lock_guard lock(classState().mutex);
+    if (thread) thread->done = true;
     classState().playThreads--;
     classState().threadEnded.notify_all();
 }
@@ -298,8 +332,10 @@ int PlayerImplMP3::playThreadCount() {
 
 bool PlayerImplMP3::waitForPlayThreads(int timeoutMs) {
     std::unique_lock lock(classState().mutex);
-    return classState().threadEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                             [] { return classState().playThreads == 0; });
+    bool ended = classState().threadEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                                   [] { return classState().playThreads == 0; });
+    classState().reapDone();
+    return ended;
 }
 
 }  // namespace javax::microedition::media
