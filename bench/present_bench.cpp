@@ -102,8 +102,8 @@ void BM_PresentFrame(benchmark::State& state) {
 BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The same through OpenGL (-3d): a frame drawn into the screen texture is
-// shown by the next upkeep, scaled into its place. Arg 0 at its own size,
-// arg 1 filling a 1920 x 1080 full screen, filtered. Its own window, so
+// shown by the next upkeep, scaled into its place. Args as above: its own
+// size, filling a 1920 x 1080 full screen, and unscaled in its middle. Its own window, so
 // that the window path's renderer does not share it.
 void BM_PresentFrameOpenGl(benchmark::State& state) {
     static std::unique_ptr<platform::Window> made;
@@ -125,8 +125,9 @@ void BM_PresentFrameOpenGl(benchmark::State& state) {
     }
     const int mode = static_cast<int>(state.range(0));
     made->setOuterSize(mode ? 1920 : kWidth, mode ? 1080 : kHeight);
-    TarvokinEmu::gl::GLMaster::place(mode ? platform::PresentTarget{240, 0, 1440, 1080, true}
-                                          : platform::PresentTarget{0, 0, kWidth, kHeight, false});
+    const platform::PresentTarget targets[] = {
+        {0, 0, kWidth, kHeight, false}, {240, 0, 1440, 1080, true}, {560, 240, kWidth, kHeight, false}};
+    TarvokinEmu::gl::GLMaster::place(targets[mode]);
     TarvokinEmu::gl::GLMaster::upkeep();
     for (auto _ : state) {
         TarvokinEmu::gl::GLMaster::frameDrawn(nullptr);
@@ -136,6 +137,6 @@ void BM_PresentFrameOpenGl(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPixels * sizeof(std::uint32_t)));
 }
-BENCHMARK(BM_PresentFrameOpenGl)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrameOpenGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
