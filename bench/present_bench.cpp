@@ -1,6 +1,6 @@
 // One present of the 800 x 600 phone screen as the shell's paint does it
-// (the window's present: texture upload, scaled copy, show), at its own
-// size and filling a 1920 x 1080 screen, beside one memcpy of the same
+// (the window's present: texture upload, scaled copy, show; or OpenGL's),
+// at its own size and filling a 1920 x 1080 screen, beside one memcpy of the same
 // frame, and the comparison that spares an unchanged frame its present. Items are frames; bytes
 // are those of the phone screen.
 //
@@ -18,6 +18,8 @@
 #include <random>
 #include <vector>
 
+#include "TarvokinEmu/gl/GLMaster.h"
+#include "platform/GlRenderer.h"
 #include "platform/SdlWindowSystem.h"
 
 namespace {
@@ -98,5 +100,43 @@ void BM_PresentFrame(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPixels * sizeof(std::uint32_t)));
 }
 BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The same through OpenGL (-3d): a frame drawn into the screen texture is
+// shown by the next upkeep, scaled into its place. Args as above: its own
+// size, filling a 1920 x 1080 full screen, and unscaled in its middle. Its own window, so
+// that the window path's renderer does not share it.
+void BM_PresentFrameOpenGl(benchmark::State& state) {
+    static std::unique_ptr<platform::Window> made;
+    if (!made && window()) {
+        try {
+            made = platform::WindowSystem::current().createWindow();
+            made->setOuterSize(kWidth, kHeight);
+            made->show();
+            TarvokinEmu::gl::GLMaster::initialise(*made, kWidth, kHeight);
+        } catch (const std::exception& e) {
+            made.reset();
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    if (!made) {
+        state.SkipWithError("no display to open a window on");
+        return;
+    }
+    const int mode = static_cast<int>(state.range(0));
+    made->setOuterSize(mode ? 1920 : kWidth, mode ? 1080 : kHeight);
+    const platform::PresentTarget targets[] = {
+        {0, 0, kWidth, kHeight, false}, {240, 0, 1440, 1080, true}, {560, 240, kWidth, kHeight, false}};
+    TarvokinEmu::gl::GLMaster::place(targets[mode]);
+    TarvokinEmu::gl::GLMaster::upkeep();
+    for (auto _ : state) {
+        TarvokinEmu::gl::GLMaster::frameDrawn(nullptr);
+        TarvokinEmu::gl::GLMaster::upkeep();
+    }
+    platform::GlRenderer::finish();
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPixels * sizeof(std::uint32_t)));
+}
+BENCHMARK(BM_PresentFrameOpenGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

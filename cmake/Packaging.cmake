@@ -22,7 +22,9 @@ if(WIN32)
   set(CPACK_NSIS_INSTALLED_ICON_NAME tidepool-dash.exe)
   set(CPACK_NSIS_MUI_ICON ${TIDEPOOL_ICO})
   set(CPACK_NSIS_MUI_UNIICON ${TIDEPOOL_ICO})
-  set(CPACK_NSIS_URL_INFO_ABOUT ${TIDEPOOL_HOMEPAGE})
+  if(TIDEPOOL_HOMEPAGE)
+    set(CPACK_NSIS_URL_INFO_ABOUT ${TIDEPOOL_HOMEPAGE})
+  endif()
   # Per user, so it installs without administrator rights; the uninstaller
   # removes the program folder only, never %APPDATA%\Tidepool Dash.
   # A 64-bit installer for a 64-bit game: it runs where the game does.

@@ -236,11 +236,9 @@ Emulator::Pointer Emulator::toScreen(const Placement& at, int wx, int wy, int sw
 }
 
 void Emulator::updatePlacement() {
-    // The OpenGL path draws at whole scales only, so it is placed as the
-    // pixel-exact picture is.
     const Config& c = config();
     const platform::Size client = window_->clientSize();
-    const Placement at = fit(client.width, client.height, c.screenWidth, c.screenHeight, c.pixelExact || c.openGl);
+    const Placement at = fit(client.width, client.height, c.screenWidth, c.screenHeight, c.pixelExact);
     placementScale_ = at.scale;
     placementWidth_ = at.width;
     placementHeight_ = at.height;
@@ -383,10 +381,7 @@ void Emulator::startOpenGl() {
     }
 }
 
-void Emulator::placeOpenGl() {
-    const Placement at = placement();
-    gl::GLMaster::place(at.x - insets_.left, at.y - insets_.top, at.scale);
-}
+void Emulator::placeOpenGl() { gl::GLMaster::place(presentTarget()); }
 
 void Emulator::glUpkeep() {
     // The frame is shown where it was drawn; the next one goes where the

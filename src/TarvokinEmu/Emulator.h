@@ -78,7 +78,7 @@ public:
 
     // Where the phone screen sits in the window and how large it is shown.
     // Offsets are from the window's outer corner (insets included); scale is
-    // the largest whole factor that fits (what the OpenGL path uses).
+    // the largest whole factor that fits.
     struct Placement {
         int x = 0, y = 0, scale = 1;
         int width = 0, height = 0;
@@ -172,7 +172,7 @@ private:
     std::atomic<bool> supervisorRunning_{false};  // inside its loop or before
     std::atomic<int> placementX_{0}, placementY_{0}, placementScale_{1};
     std::atomic<int> placementWidth_{0}, placementHeight_{0};
-    // Event thread: the target of the window's present for the placement.
+    // The target of the window's present (and of OpenGL's) for the placement.
     platform::PresentTarget presentTarget() const;
     platform::Insets insets_;
     std::atomic<bool> defaultTitleShown_{false};

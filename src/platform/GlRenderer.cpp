@@ -1,7 +1,12 @@
 #include "platform/GlRenderer.h"
 
+#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#ifndef APIENTRY
+#define APIENTRY
+#endif
 
 namespace platform {
 
@@ -40,6 +45,34 @@ void bind(unsigned id) {
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
+// Framebuffer objects: core since OpenGL 3.0, an extension before; the
+// system's library exports only OpenGL 1.1 on Windows, so they are looked
+// up on the context.
+constexpr GLenum kFramebuffer = 0x8D40;
+constexpr GLenum kColourAttachment0 = 0x8CE0;
+constexpr GLenum kFramebufferComplete = 0x8CD5;
+constexpr GLint kClampToEdge = 0x812F;
+
+struct FramebufferCalls {
+    void(APIENTRY* gen)(GLsizei, GLuint*) = nullptr;
+    void(APIENTRY* bind)(GLenum, GLuint) = nullptr;
+    void(APIENTRY* attach)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
+    GLenum(APIENTRY* status)(GLenum) = nullptr;
+};
+
+FramebufferCalls& framebufferCalls() {
+    static thread_local FramebufferCalls calls;
+    return calls;
+}
+
+template <typename Call>
+void lookUp(Call& call, const char* name) {
+    std::string extension = std::string(name) + "EXT";
+    void* at = SDL_GL_GetProcAddress(name);
+    if (!at) at = SDL_GL_GetProcAddress(extension.c_str());
+    call = reinterpret_cast<Call>(at);
+}
+
 }  // namespace
 
 void GlRenderer::setup2D(int width, int height) {
@@ -70,11 +103,6 @@ void GlRenderer::clear(const GlColour& c) {
 }
 
 void GlRenderer::flush() { glFlush(); }
-
-void GlRenderer::pixelSize(int scale) {
-    glLineWidth(static_cast<float>(scale));
-    glPointSize(static_cast<float>(scale));
-}
 
 void GlRenderer::scissor(bool on, int x, int y, int width, int height) {
     if (!on) {
@@ -161,9 +189,33 @@ void GlRenderer::allocateTexture(unsigned id, int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
-void GlRenderer::copyToTexture(unsigned id, int x, int y, int width, int height) {
+void GlRenderer::textureFilter(unsigned id, bool smooth) {
     bind(id);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kClampToEdge);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kClampToEdge);
+}
+
+unsigned GlRenderer::createFramebuffer(unsigned texture) {
+    FramebufferCalls& f = framebufferCalls();
+    lookUp(f.gen, "glGenFramebuffers");
+    lookUp(f.bind, "glBindFramebuffer");
+    lookUp(f.attach, "glFramebufferTexture2D");
+    lookUp(f.status, "glCheckFramebufferStatus");
+    if (!f.gen || !f.bind || !f.attach || !f.status) return 0;
+    GLuint id = 0;
+    f.gen(1, &id);
+    f.bind(kFramebuffer, id);
+    f.attach(kFramebuffer, kColourAttachment0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = f.status(kFramebuffer) == kFramebufferComplete;
+    f.bind(kFramebuffer, 0);
+    return complete ? id : 0;
+}
+
+void GlRenderer::bindFramebuffer(unsigned id) {
+    if (auto bindCall = framebufferCalls().bind) bindCall(kFramebuffer, id);
 }
 
 std::vector<std::uint32_t> GlRenderer::readPixels(int x, int y, int width, int height) {

@@ -27,8 +27,6 @@ public:
     // scissor box.
     static void clear(const GlColour& colour);
     static void flush();
-    // Lines and points as wide as one screen pixel drawn at this scale.
-    static void pixelSize(int scale);
     static void scissor(bool on, int x, int y, int width, int height);
 
     static void fillRect(const GlColour& colour, int x0, int y0, int x1, int y1, bool blend);
@@ -48,9 +46,16 @@ public:
                             bool blend = true);
     // Gives the texture width x height texels of undefined content.
     static void allocateTexture(unsigned id, int width, int height);
-    // Copies the drawable's (x, y, width, height) into the texture's
-    // bottom-left corner (its first row is the drawable's bottom row).
-    static void copyToTexture(unsigned id, int x, int y, int width, int height);
+    // How the texture is sampled when drawn larger or smaller: smooth
+    // (linear) or by nearest texel; either way its edges do not wrap.
+    static void textureFilter(unsigned id, bool smooth);
+
+    // A framebuffer drawing into the texture (allocated before), or 0 when
+    // the context has no framebuffer objects or cannot draw into it.
+    static unsigned createFramebuffer(unsigned texture);
+    // Where drawing goes from now on: a framebuffer made above, or 0 for
+    // the drawable.
+    static void bindFramebuffer(unsigned id);
 
     // The drawable's (x, y, width, height) as ARGB, rows from the top.
     static std::vector<std::uint32_t> readPixels(int x, int y, int width, int height);

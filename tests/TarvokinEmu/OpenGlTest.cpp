@@ -233,7 +233,7 @@ protected:
         window_->show();
         GLMaster::setReadBack(true);
         startingVideo([&] { GLMaster::initialise(*window_, kW, kH); });
-        GLMaster::place(0, 0, 1);
+        GLMaster::place({0, 0, kW, kH, false});
         gl_ = std::make_unique<Graphics>(std::make_unique<javax::microedition::lcdui::OpenGlGraphicsBackend>(kW, kH),
                                          kW, kH);
         software_ = Image::createImage(kW, kH);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -73,6 +74,10 @@ protected:
         return card;
     }
 
+    // Runs the game with these options in a window made 1000 x 750 and
+    // clicks its "More games" row there.
+    void clickARowOfAResizedWindow(const std::vector<std::string>& programArgs);
+
     std::unique_ptr<testsupport::Xvfb> server_;
     std::string dir_;
     testsupport::ProcessOptions o;
@@ -135,10 +140,80 @@ TEST(XvfbFullScreen, FillsTheHeightOfAWideDisplay) {
     EXPECT_EQ(r.out.find("desktopMousePressed 0 "), std::string::npos) << r.out;
 }
 
+// The XWD picture Xvfb keeps of its screen (-fbdir), 32 bits a pixel, as
+// 0xRRGGBB; empty while the file is not there or not whole.
+std::vector<std::uint32_t> xvfbScreen(const std::string& file, int width, int height) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+    auto field = [&](std::size_t i) {
+        const std::uint8_t* p = b.data() + 4 * i;
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    };
+    if (b.size() < 100 || field(11) != 32 || field(4) != static_cast<std::uint32_t>(width)) return {};
+    const std::size_t start = field(0) + std::size_t{field(19)} * 12, line = field(12);
+    if (b.size() < start + line * static_cast<std::size_t>(height)) return {};
+    const bool lsbFirst = field(7) == 0;
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = b.data() + start + line * static_cast<std::size_t>(y) + 4 * static_cast<std::size_t>(x);
+            const std::uint32_t v = lsbFirst ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
+                                             : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
+            pixels.push_back(v & 0xFFFFFF);
+        }
+    return pixels;
+}
+
+// The game's first start on a 1920 x 1080 display, drawn by the window
+// path and by OpenGL: full screen, the game over the whole height, 1440
+// wide, black bars left and right.
+TEST(XvfbFullScreen, TheGameCoversTheWholeHeightInBothDrawingPaths) {
+    const int w = 1920, h = 1080;
+    // Lit pixels of row y between the bars.
+    auto covered = [&](const std::vector<std::uint32_t>& p, int y) {
+        int lit = 0;
+        for (int x = 240; x < 1680; ++x) lit += p[static_cast<std::size_t>(y) * w + x] != 0;
+        return lit;
+    };
+    for (const std::string path : {"", "-3d"}) {
+        SCOPED_TRACE(path.empty() ? "window path" : "OpenGL");
+        const std::string dir = testsupport::makeTempDir("xvfb-wide-screen");
+        testsupport::Xvfb server("1920x1080x24", dir);
+        if (!server.available()) GTEST_SKIP() << "Xvfb is not available";
+        testsupport::ProcessOptions o;
+        o.workDir = dir;
+        o.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
+                 {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+        o.timeoutMs = 90000;
+        const std::vector<std::string> args = path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path};
+        auto game = std::async(std::launch::async, [&] { return runProcess(TIDEPOOL_BINARY, args, o); });
+        // Until the first screen (the sound question: white, a picture and
+        // text) reaches the top and bottom rows.
+        std::vector<std::uint32_t> screen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            screen = xvfbScreen(dir + "/Xvfb_screen0", w, h);
+            if (!screen.empty() && covered(screen, 0) > 1000 && covered(screen, h - 1) > 1000) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        server.kill();
+        const auto r = game.get();
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(r.out.find("OPEN GL INITIALIZED") != std::string::npos, !path.empty()) << r.out << r.err;
+        ASSERT_EQ(screen.size(), std::size_t{w} * h);
+        EXPECT_GT(covered(screen, 0), 1000);
+        EXPECT_GT(covered(screen, h - 1), 1000);
+        int barPixels = 0;
+        for (int y = 0; y < h; y += 7)
+            for (int x : {0, 100, 238, 1681, 1800, 1919}) barPixels += screen[static_cast<std::size_t>(y) * w + x] != 0;
+        EXPECT_EQ(barPixels, 0);
+    }
+}
+
 // A window the player makes 1000 x 750 shows the whole game at that size: a
 // click on the main menu's "More games" row, where the scaled picture
 // shows it, opens the web page (a stand-in xdg-open says which).
-TEST_F(XvfbWindow, AResizedWindowScalesTheGameAndItsClicks) {
+void XvfbWindow::clickARowOfAResizedWindow(const std::vector<std::string>& programArgs) {
     o.timeoutMs = 60000;
     ASSERT_EQ(runProcess(EMULATOR_HARNESS, {"-MIDletClass", "GoWindowed"}, o).exitStatus, 0);
     const std::string bin = dir_ + "/bin";
@@ -149,9 +224,11 @@ TEST_F(XvfbWindow, AResizedWindowScalesTheGameAndItsClicks) {
     }
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     o.env["PATH"] = bin + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    // The run's own page: the build may have none, and then has no row.
+    o.env["TIDEPOOL_HOMEPAGE"] = "https://example.net/games";
     o.timeoutMs = 90000;
     o.killWhenOutputHas = "xdg-open: ";
-    auto game = std::async(std::launch::async, [&] { return runProcess(TIDEPOOL_BINARY, {}, o); });
+    auto game = std::async(std::launch::async, [&] { return runProcess(TIDEPOOL_BINARY, programArgs, o); });
     const std::string d = display();
     ASSERT_EQ(windowGeometry(d, "Tidepool Dash"), "800x600");
     xdotool(d, {"search", "--name", "Tidepool Dash", "windowsize", "--sync", "1000", "750"});
@@ -169,7 +246,14 @@ TEST_F(XvfbWindow, AResizedWindowScalesTheGameAndItsClicks) {
         }
     }
     const auto r = game.get();
-    EXPECT_NE(r.out.find("xdg-open: https://"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("xdg-open: https://example.net/games\n"), std::string::npos) << r.out << r.err;
+}
+
+TEST_F(XvfbWindow, AResizedWindowScalesTheGameAndItsClicks) { clickARowOfAResizedWindow({}); }
+
+TEST_F(XvfbWindow, AResizedOpenGlWindowScalesTheGameAndItsClicks) {
+    o.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    clickARowOfAResizedWindow({"-3d"});
 }
 
 TEST_F(XvfbWindow, KeysAndMouseFromAnXClientReachTheTestCard) {

@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-Xvfb::Xvfb(const std::string& screen) {
+Xvfb::Xvfb(const std::string& screen, const std::string& frameBufferDir) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     for (int n = 91 + static_cast<int>(getpid() % 7); n < 140; n += 7) {
         std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
@@ -23,8 +23,12 @@ Xvfb::Xvfb(const std::string& screen) {
             dup2(devnull, 0);
             dup2(devnull, 1);
             dup2(devnull, 2);
-            execl("/usr/bin/Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                  "-noreset", static_cast<char*>(nullptr));
+            if (frameBufferDir.empty())
+                execl("/usr/bin/Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                      "-noreset", static_cast<char*>(nullptr));
+            else
+                execl("/usr/bin/Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                      "-noreset", "-fbdir", frameBufferDir.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);

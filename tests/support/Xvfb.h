@@ -10,8 +10,9 @@ namespace testsupport {
 class Xvfb {
 public:
     // Starts Xvfb on a free display number; available() is false when the
-    // server is not installed or does not come up.
-    explicit Xvfb(const std::string& screen = "1280x1024x24");
+    // server is not installed or does not come up. With frameBufferDir the
+    // screen's pixels are kept there as an XWD file, Xvfb_screen0.
+    explicit Xvfb(const std::string& screen = "1280x1024x24", const std::string& frameBufferDir = "");
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;

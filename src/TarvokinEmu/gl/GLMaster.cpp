@@ -29,19 +29,19 @@ struct State {
     bool initialised = false;
     std::uint64_t serial = 0;
     int dw = 0, dh = 0;
-    int offsetX = 0, offsetY = 0, scale = 1;
-    platform::Size drawable;
+    // The game draws into this texture at one pixel per screen pixel; it
+    // keeps its picture from frame to frame, as the software raster's
+    // screen does, and each shown frame is the texture scaled to target.
+    unsigned screen = 0, framebuffer = 0;
+    platform::PresentTarget target;
+    bool placed = false;
     GlColour colour;
     Rect clip;
     bool frameDrawn = false;
+    // The window needs the picture again (a new placement) though no frame
+    // was drawn.
+    bool showAgain = false;
     bool readBack = false;
-    // The last frame shown, kept to start the next one from: the game
-    // redraws only what changed, as on the software raster's screen.
-    unsigned keptFrame = 0;
-    int keptWidth = 0, keptHeight = 0, keptScale = 1;
-    // The placement the back buffer was last laid out for.
-    int laidX = -1, laidY = -1, laidScale = 0;
-    platform::Size laidDrawable;
 };
 
 State& state() {
@@ -70,73 +70,36 @@ void freeDiscarded() {
         if (context == state().serial) GlRenderer::deleteTexture(id);
 }
 
-Rect scissorOf(const Rect& phone) {
-    const State& s = state();
-    return GLMaster::scissorFor(phone, s.dh, s.offsetX, s.offsetY, s.scale, s.drawable.height);
-}
-
 void applyScissor() {
-    const Rect box = scissorOf(state().clip);
+    const State& s = state();
+    const Rect box = GLMaster::scissorFor(s.clip, s.dh, 0, 0, 1, s.dh);
     GlRenderer::scissor(true, box.x, box.y, box.width, box.height);
 }
 
-void applyViewport() {
+// Drawing goes to the screen texture, whole.
+void drawToScreen() {
     State& s = state();
-    s.drawable = s.context->drawableSize();
-    GlRenderer::viewport(s.offsetX, s.drawable.height - s.offsetY - s.dh * s.scale, s.dw * s.scale,
-                         s.dh * s.scale);
-}
-
-int bottomOfScreen() {
-    const State& s = state();
-    return s.drawable.height - s.offsetY - s.dh * s.scale;
-}
-
-// Keeps the screen area of the back buffer (the frame about to be shown).
-void keepFrame() {
-    State& s = state();
-    const int w = s.dw * s.scale, h = s.dh * s.scale;
-    if (s.keptFrame == 0) s.keptFrame = GlRenderer::createTexture();
-    const int tw = TextureLoader::textureSize(w), th = TextureLoader::textureSize(h);
-    if (tw != s.keptWidth || th != s.keptHeight) {
-        GlRenderer::allocateTexture(s.keptFrame, tw, th);
-        s.keptWidth = tw;
-        s.keptHeight = th;
-    }
-    GlRenderer::scissor(false, 0, 0, 0, 0);
-    GlRenderer::copyToTexture(s.keptFrame, s.offsetX, bottomOfScreen(), w, h);
-    s.keptScale = s.scale;
+    GlRenderer::bindFramebuffer(s.framebuffer);
+    GlRenderer::viewport(0, 0, s.dw, s.dh);
     applyScissor();
 }
 
-// The back buffer: black around the screen, the kept frame on it (white
-// before the first).
-void restoreBuffer() {
+// The screen texture on the back buffer where the shell puts it, black
+// around it, and shown.
+void show() {
     State& s = state();
+    const platform::Size drawable = s.context->drawableSize();
+    GlRenderer::bindFramebuffer(0);
     GlRenderer::scissor(false, 0, 0, 0, 0);
+    GlRenderer::viewport(0, 0, drawable.width, drawable.height);
     GlRenderer::clear(kBlack);
-    s.clip = {0, 0, s.dw, s.dh};
-    applyScissor();
-    if (s.keptFrame == 0) {
-        GlRenderer::clear(kWhite);
-        return;
-    }
-    const float u = static_cast<float>(s.dw * s.keptScale) / static_cast<float>(s.keptWidth);
-    const float v = static_cast<float>(s.dh * s.keptScale) / static_cast<float>(s.keptHeight);
+    const platform::PresentTarget& t = s.target;
+    GlRenderer::viewport(t.x, drawable.height - t.y - t.height, t.width, t.height);
+    GlRenderer::textureFilter(s.screen, t.smooth);
     // The texture's first row is the screen's bottom row.
-    GlRenderer::drawTexture(s.keptFrame, 0, v, u, 0, 0, 0, s.dw, s.dh, false);
-}
-
-// The width x height picture of a zoomed one (width * scale pixels a row).
-void sampleBlocks(const std::uint32_t* zoomed, int width, int height, int scale, std::uint32_t* target) {
-    // The middle pixel of each block: a line drawn scale pixels wide may
-    // spill half a pixel over a block's edge, never over its middle.
-    const std::size_t stride = static_cast<std::size_t>(width) * scale;
-    const std::size_t middle = static_cast<std::size_t>(scale / 2);
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* row = zoomed + (static_cast<std::size_t>(y) * scale + middle) * stride + middle;
-        for (int x = 0; x < width; ++x) *target++ = row[static_cast<std::size_t>(x) * scale];
-    }
+    GlRenderer::drawTexture(s.screen, 0, 1, 1, 0, 0, 0, s.dw, s.dh, false);
+    s.context->swap();
+    drawToScreen();
 }
 
 }  // namespace
@@ -168,26 +131,22 @@ void GLMaster::initialise(platform::Window& window, int width, int height) {
     ++s.serial;
     s.dw = width;
     s.dh = height;
-    GlRenderer::clear(kWhite);
-    GlRenderer::flush();
-    s.context->swap();
+    if (!s.placed) s.target = {0, 0, width, height, false};
     GlRenderer::setup2D(width, height);
-    applyViewport();
-    s.colour = kWhite;
-    s.keptFrame = 0;
-    s.keptWidth = s.keptHeight = 0;
-    // Both buffers start white.
-    for (int i = 0; i < 2; ++i) {
-        restoreBuffer();
-        GlRenderer::flush();
-        s.context->swap();
+    s.screen = GlRenderer::createTexture();
+    GlRenderer::allocateTexture(s.screen, width, height);
+    s.framebuffer = GlRenderer::createFramebuffer(s.screen);
+    if (s.framebuffer == 0) {
+        s.context.reset();
+        throw std::runtime_error("OpenGL cannot draw into a texture (no framebuffer objects)");
     }
-    restoreBuffer();
-    keepFrame();
-    s.laidX = s.offsetX;
-    s.laidY = s.offsetY;
-    s.laidScale = s.scale;
-    s.laidDrawable = s.drawable;
+    s.colour = kWhite;
+    s.clip = {0, 0, width, height};
+    drawToScreen();
+    GlRenderer::clear(kWhite);
+    // Both buffers start with the white screen.
+    show();
+    show();
     if (const std::string e = GlRenderer::error(); !e.empty()) {
         s.context.reset();
         throw std::runtime_error("OpenGL does not draw: " + e);
@@ -204,32 +163,22 @@ void GLMaster::close() {
     if (!s.initialised) return;
     s.initialised = false;
     s.context.reset();
-    s.keptFrame = 0;
-    s.keptWidth = s.keptHeight = 0;
+    s.screen = s.framebuffer = 0;
     std::lock_guard lock(discarded().mutex);
     discarded().names.clear();
 }
 
 std::uint64_t GLMaster::contextSerial() { return state().serial; }
 
-void GLMaster::place(int x, int y, int scale) {
+void GLMaster::place(const platform::PresentTarget& target) {
     State& s = state();
-    s.offsetX = x;
-    s.offsetY = y;
-    s.scale = std::max(1, scale);
-    if (!s.initialised) return;
-    applyViewport();
-    applyScissor();
-    GlRenderer::pixelSize(s.scale);
-    // A new placement (zoom, full screen): the kept frame is laid out anew.
-    if (s.offsetX != s.laidX || s.offsetY != s.laidY || s.scale != s.laidScale ||
-        s.drawable.width != s.laidDrawable.width || s.drawable.height != s.laidDrawable.height) {
-        s.laidX = s.offsetX;
-        s.laidY = s.offsetY;
-        s.laidScale = s.scale;
-        s.laidDrawable = s.drawable;
-        restoreBuffer();
-    }
+    const platform::PresentTarget& t = s.target;
+    if (s.placed && target.x == t.x && target.y == t.y && target.width == t.width && target.height == t.height &&
+        target.smooth == t.smooth)
+        return;
+    s.target = target;
+    s.placed = true;
+    s.showAgain = true;
 }
 
 void GLMaster::setClip(const Rect& clip) {
@@ -287,10 +236,9 @@ void GLMaster::frameDrawn(std::uint32_t* target) {
     if (!s.initialised) return;
     s.frameDrawn = true;
     if (!s.readBack || !target) return;
-    const Rect whole = scissorFor({0, 0, s.dw, s.dh}, s.dh, s.offsetX, s.offsetY, s.scale, s.drawable.height);
-    const auto pixels = GlRenderer::readPixels(whole.x, whole.y, whole.width, whole.height);
-    if (pixels.size() != static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height)) return;
-    sampleBlocks(pixels.data(), s.dw, s.dh, s.scale, target);
+    const auto pixels = GlRenderer::readPixels(0, 0, s.dw, s.dh);
+    if (pixels.size() == static_cast<std::size_t>(s.dw) * static_cast<std::size_t>(s.dh))
+        std::copy(pixels.begin(), pixels.end(), target);
 }
 
 void GLMaster::setReadBack(bool on) { state().readBack = on; }
@@ -300,11 +248,9 @@ bool GLMaster::upkeep() {
     if (!s.initialised) return false;
     freeDiscarded();
     if (!s.context->visible()) return false;
-    if (s.frameDrawn) {
-        s.frameDrawn = false;
-        keepFrame();
-        s.context->swap();
-        restoreBuffer();
+    if (s.frameDrawn || s.showAgain) {
+        s.frameDrawn = s.showAgain = false;
+        show();
     }
     return true;
 }

@@ -7,9 +7,11 @@
 //
 // Coordinates given to it are phone-screen pixels (y down from the top);
 // GL's y grows upwards, so the phone rectangle (x, y, w, h) covers GL rows
-// dh - y - h .. dh - y, dh being the screen height. The phone screen sits in
-// the window where the shell places it (offset, whole-number scale); the
-// viewport and the scissor follow that placement.
+// dh - y - h .. dh - y, dh being the screen height. The game draws into a
+// texture of the screen's own size, so what it draws and what is read back
+// do not depend on the window; each shown frame is that texture scaled to
+// where the shell places the screen in the window (any size, filtered
+// smoothly unless the scale is whole), black around it.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +19,7 @@
 
 #include "platform/GlRenderer.h"
 #include "platform/RasterSurface.h"
-
-namespace platform {
-class Window;
-}
+#include "platform/Window.h"
 
 namespace TarvokinEmu::gl {
 
@@ -50,9 +49,10 @@ public:
     // Set in the environment, makes initialise fail (tests of the fallback).
     static constexpr const char* kForceFailureVariable = "TARVOKIN_GL_FAIL";
 
-    // Where the screen sits in the drawable: offset from its top-left
-    // corner and scale.
-    static void place(int x, int y, int scale);
+    // Where the screen is shown in the drawable (offset from its top-left
+    // corner, size, smooth filtering), as the window path shows it. A new
+    // placement shows the picture again at the next upkeep.
+    static void place(const platform::PresentTarget& target);
 
     // The clip in phone coordinates; the scissor box follows it.
     static void setClip(const platform::Rect& clip);
@@ -72,11 +72,10 @@ public:
     // pixels are copied into target (width x height ARGB) first.
     static void frameDrawn(std::uint32_t* target);
     // Copies each drawn frame into the phone screen's pixels (the driver's
-    // screenshots), one pixel per screen pixel whatever the zoom.
+    // screenshots), whatever the window's size.
     static void setReadBack(bool on);
-    // Shows the frame drawn since the last call, if any, then clears the
-    // back buffer (black around the screen, white on it). False when the
-    // drawable cannot be seen.
+    // Shows the frame drawn since the last call, if any, or the last one in
+    // a new placement. False when the drawable cannot be seen.
     static bool upkeep();
 
     // Any thread: frees a texture name on the drawing thread later.

@@ -1,6 +1,7 @@
 #include "game/flow/Menus.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "com/tkemuapi/Util.h"
 #include "game/Brindle.h"
@@ -64,7 +65,12 @@ void paintMenu(Graphics& g) {
 
 namespace {
 std::string& moreGamesPage() {
-    static std::string url = TIDEPOOL_HOMEPAGE;
+    // The environment's page, when set, stands in for the build's: runs of
+    // the program that need the row get one whatever the build was given.
+    static std::string url = [] {
+        const char* page = std::getenv(Menus::kHomepageVariable);
+        return std::string(page ? page : TIDEPOOL_HOMEPAGE);
+    }();
     return url;
 }
 }  // namespace

@@ -15,10 +15,12 @@ struct Screen;
 
 class Menus {
 public:
-    // The page "More games" opens: the game's web page set at build time;
-    // empty when none was, and then the main menu has no such row.
+    // The page "More games" opens: the game's web page set at build time,
+    // or the one kHomepageVariable names in the environment; empty when
+    // there is none, and then the main menu has no such row.
     static const std::string& moreGamesUrl();
     static void setMoreGamesUrl(std::string url);  // tests
+    static constexpr const char* kHomepageVariable = "TIDEPOOL_HOMEPAGE";
     static constexpr int kVolumePreview = 0x30007;
     static constexpr int kBonusItems = 9;
     // Every bonus item that can be offered, unlocked.

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 
+#include "game/flow/Menus.h"
 #include "game/format/ProgressRecord.h"
 #include "game/save/SavedGame.h"
 #include "game/stage/CrashStage.h"
@@ -61,9 +63,10 @@ protected:
         return std::nullopt;
     }
     // A saves file holding only this progress, as the game writes it.
-    void seed(const game::format::Progress& p) {
+    void seed(const game::format::Progress& p) { seed(game::format::ProgressRecord::encode(p)); }
+    void seed(const std::vector<std::uint8_t>& progressRecord) {
         std::filesystem::create_directories(dir_ + "/data");
-        const std::vector<RecordStoreFile::Store> stores = {{"g", {game::format::ProgressRecord::encode(p)}}};
+        const std::vector<RecordStoreFile::Store> stores = {{"g", {progressRecord}}};
         const auto bytes = RecordStoreFile::serialize(stores);
         std::ofstream(dir_ + "/data/rms.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -159,10 +162,13 @@ TEST_F(FlowProgram, OptionsSurviveARestartMoreGamesOpensNothingAndExitQuits) {
     r = drive(kQuickMenuFrame + 10, answer("BackSpace") + keys(kSplashFrame + 1, {"space", "space"}));
     EXPECT_EQ(*record("s"), (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0})) << r.out;
 
-    // The next start answers Yes and keeps the louder music.
-    r = drive(m + 30, quickStart() + keys(m, {"Down", "Down", "Down", "Return"}));
+    // The next start answers Yes and keeps the louder music; "More games"
+    // names its page (the run's own, whatever the build was given).
+    testsupport::ProcessOptions withPage;
+    withPage.env = {{game::flow::Menus::kHomepageVariable, "https://example.net/games"}};
+    r = drive(m + 30, quickStart() + keys(m, {"Down", "Down", "Down", "Return"}), {}, withPage);
     EXPECT_EQ(*record("s"), (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0}));
-    EXPECT_NE(r.out.find("open URL (not opened by the driver): https://"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("open URL (not opened by the driver): https://example.net/games\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" 0 16\n"), std::string::npos);
     EXPECT_NE(r.out.find(" 16 0\n"), std::string::npos);
 
@@ -193,6 +199,29 @@ TEST_F(FlowProgram, PlayFromAFreshStartReachesTheLevelSelectAndSavesTheProgress)
     EXPECT_EQ(p.levelGrade[1], 1);
     EXPECT_EQ(p.levelGrade[2], 0);
     EXPECT_TRUE(p.progressFlags[2]);
+}
+
+// A progress record one byte longer than the game writes, with five
+// grades: entering the level select saves the progress, and the record as
+// it was is still there beside rms.dat, its grades kept in the new one.
+TEST_F(FlowProgram, ALongerProgressRecordSurvivesTheLevelSelectsSave) {
+    auto p = game::SavedGame::defaultProgress();
+    p.progressFlags[2] = true;
+    for (int level = 1; level <= 5; ++level) p.levelGrade[static_cast<std::size_t>(level)] = 1 + level % 4;
+    auto longer = game::format::ProgressRecord::encode(p);
+    longer.push_back(0x5A);
+    ASSERT_EQ(longer.size(), 185u);
+    seed(longer);
+    const int m = kQuickMenuFrame + 5;
+    const auto r = drive(m + 200, quickStart() + keys(m, {"Return"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_NE(frameOf(r.out, "1000 13"), -1) << r.out;
+    std::ifstream in(dir_ + "/data/rms.dat.g.bad", std::ios::binary);
+    EXPECT_EQ((std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}}), longer);
+    const auto saved = record("g");
+    ASSERT_TRUE(saved);
+    const auto kept = game::format::ProgressRecord::decode(*saved);
+    for (std::size_t level = 1; level <= 5; ++level) EXPECT_EQ(kept.levelGrade[level], p.levelGrade[level]) << level;
 }
 
 // Levels 1..9 open, 1..3 finished: the browser with stars, locks and

@@ -200,16 +200,33 @@ using flowtest::FlowTest;
 using game::TextPanel;
 
 // "More games" opens the web page the build names; without one the main
-// menu has no such row, and About takes the place below Options.
+// menu has no such row, About takes the place below Options, and Up and
+// Down still walk every row, wrapping.
 TEST_F(FlowTest, MoreGamesIsThereOnlyWithAWebPage) {
     const std::string page = Menus::moreGamesUrl();
-    ASSERT_FALSE(page.empty());
-    for (const std::string& url : {page, std::string()}) {
+    for (const std::string& url : {std::string("https://example.net/"), std::string()}) {
         Menus::setMoreGamesUrl(url);
-        MenuPanels::buildMenus(false);
-        const TextPanel& main = *MenuPanels::panel(2);
+        bootToMainMenu();
+        TextPanel& main = *MenuPanels::panel(2);
         EXPECT_EQ(main.item(6).action == MenuPanels::ACT_MORE_GAMES, !url.empty()) << url;
-        EXPECT_EQ(main.item(url.empty() ? 7 : 8).action, 22) << url;
+        const int about = url.empty() ? 7 : 8;
+        EXPECT_EQ(main.item(about).action, 22) << url;
+        const std::vector<int> down = url.empty() ? std::vector<int>{3, 5, 7, 1} : std::vector<int>{3, 5, 6, 8, 1};
+        std::vector<int> walked;
+        main.selectItem(1);
+        for (std::size_t i = 0; i < down.size(); ++i) {
+            press(DOWN);
+            frame();
+            walked.push_back(main.selected());
+        }
+        EXPECT_EQ(walked, down) << url;
+        press(UP);
+        frame();
+        EXPECT_EQ(main.selected(), about) << url;
+        press(FIRE);
+        frames(4);
+        EXPECT_EQ(menu(), 22) << url;
+        resetGame();
     }
     Menus::setMoreGamesUrl(page);
 }
