@@ -1,5 +1,7 @@
 #include "game/flow/MenuPanels.h"
 
+#include <algorithm>
+
 #include "com/tkemuapi/Util.h"
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
@@ -15,7 +17,8 @@ namespace game::flow {
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 // Notice windows stand this far in from the screen's sides.
-constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60, kBriefingTop = 72, kBriefingHeight = 482;
+constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60, kBriefingTop = 72, kBriefingHeight = 482,
+              kBriefingMargin = 40;
 constexpr int kStoryText = 210;
 
 TextPanel::FontRef font(int i) { return Brindle::shared().fonts[static_cast<std::size_t>(i)]; }
@@ -78,9 +81,18 @@ void MenuPanels::placeNotice(TextPanel& p) {
 }
 
 // The briefing says more than a notice (name, goal, what is new, the best
-// so far): its window reaches from a fifth of the screen to below the middle.
+// so far), and as much as its level has: its window fits the text, with a
+// margin round it, and stands about the screen's middle. The window's top
+// lies at 5/3 of the panel's, the text a fixed step below the panel's.
 void MenuPanels::placeBriefing(TextPanel& p) {
-    p.setBounds(kNoticeMargin, kBriefingTop, kW - 2 * kNoticeMargin, kBriefingHeight);
+    const int w = kW - 2 * kNoticeMargin;
+    p.setBounds(kNoticeMargin, kBriefingTop, w, kBriefingHeight);
+    const int text = p.contentHeight(), below = kBriefingHeight - p.height();
+    const int step = PanelWindow::panelOffset(STATE_BRIEFING).y + p.contentTop();
+    const int top = std::clamp(3 * (kH / 2 - (step + text + kBriefingMargin) / 2) / 4, kBriefingTop,
+                               3 * (step - kBriefingMargin) / 2);
+    const int window = step - 2 * top / 3 + text + kBriefingMargin;
+    p.setBounds(kNoticeMargin, top, w, std::min(window + top + below, kBriefingHeight));
 }
 
 void MenuPanels::createNotice(int menu, int textId) {
