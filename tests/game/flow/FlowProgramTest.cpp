@@ -215,8 +215,8 @@ TEST_F(FlowProgram, SeededSaveOpensTheBrowserAtTheSavedLevel) {
                           std::to_string(m + 300) + ":" + shots + "/levelselect-2.png"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const auto t = transitions(r.out);
-    ASSERT_GE(t.size(), 5u) << r.out;
-    EXPECT_EQ(t[t.size() - 5], "1000 13");
+    ASSERT_GE(t.size(), 4u) << r.out;
+    EXPECT_EQ(t[t.size() - 4], "1000 13");
     // Not at the first FIRE (frame m + 310), at the one after the move.
     EXPECT_GE(frameOf(r.out, "13 21"), m + 318) << r.out;
     EXPECT_EQ(t[t.size() - 2], "21 1000") << r.out;
