@@ -173,6 +173,8 @@ std::string LevelBrowser::infoText(int level) {
     std::string text = LevelFacts::goalLine(level);
     auto line = [&text](const std::string& more) { text += (text.empty() ? "" : "\\n") + more; };
     if (grade == 1) {
+        // A first play starts without a briefing, so the box tells what is new.
+        if (const std::string fresh = LevelFacts::newLine(level); !fresh.empty()) line(fresh);
         line(Assets::text(kNotPlayedText));
     } else {
         // The alternative finish is a finish: three pearls.

@@ -124,10 +124,14 @@ void LevelSelect::fire() {
     const int level = std::clamp(p.selectedLevel, 1, LevelBrowser::kLevels);
     const int grade = p.levelGrade[static_cast<std::size_t>(level)];
     if (grade == 0) return;
-    // Every open level is briefed first: its goal and what is new in it.
-    Popup::hide();
-    Popup::state().marked = false;
-    StateMachine::setState(STATE_BRIEFING);
+    if (grade == 1) {
+        // A first play starts at once; the info box has said what is new.
+        Popup::hide();
+        Popup::state().marked = false;
+        LoadingScreen::loadThen(STATE_SWING_STAGE);
+    } else {
+        StateMachine::setState(STATE_BRIEFING);
+    }
 }
 
 Screen LevelSelect::screen() {

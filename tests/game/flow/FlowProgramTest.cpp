@@ -208,18 +208,17 @@ TEST_F(FlowProgram, SeededSaveOpensTheBrowserAtTheSavedLevel) {
     const std::string shots = keep ? keep : dir_;
     const int m = kQuickMenuFrame + 5;
     // Play; at the browser right eight times (level 10, locked): FIRE does
-    // nothing there; back to level 9 (open): FIRE briefs it, FIRE plays it.
+    // nothing there; back to level 9 (open): FIRE plays it.
     const auto r = drive(m + 480, quickStart() + keys(m, {"Return"}) + keys(m + 200, std::vector<std::string>(8, "Right")) +
-                                      keys(m + 310, {"Return", "Left", "Return", "Return"}),
+                                      keys(m + 310, {"Return", "Left", "Return"}),
                          {"--shot", std::to_string(m + 190) + ":" + shots + "/levelselect-1.png", "--shot",
                           std::to_string(m + 300) + ":" + shots + "/levelselect-2.png"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const auto t = transitions(r.out);
-    ASSERT_GE(t.size(), 4u) << r.out;
-    EXPECT_EQ(t[t.size() - 4], "1000 13");
+    ASSERT_GE(t.size(), 3u) << r.out;
+    EXPECT_EQ(t[t.size() - 3], "1000 13");
     // Not at the first FIRE (frame m + 310), at the one after the move.
-    EXPECT_GE(frameOf(r.out, "13 21"), m + 318) << r.out;
-    EXPECT_EQ(t[t.size() - 2], "21 1000") << r.out;
+    EXPECT_GE(frameOf(r.out, "13 1000"), m + 318) << r.out;
     EXPECT_EQ(t.back(), "1000 1001") << r.out;
     EXPECT_TRUE(std::filesystem::exists(shots + "/levelselect-2.png"));
 }

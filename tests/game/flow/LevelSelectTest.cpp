@@ -219,7 +219,7 @@ TEST_F(LevelSelectTest, FireActsByGradeAndTheBriefingLeadsOnOrBack) {
         int level, state, target;
     };
     for (const Case& c : {Case{3, STATE_LEVEL_SELECT, -1}, Case{1, STATE_BRIEFING, -1},
-                          Case{2, STATE_BRIEFING, -1}}) {
+                          Case{2, STATE_LOADING, STATE_SWING_STAGE}}) {
         StateMachine::setState(STATE_LEVEL_SELECT);
         frames(2);
         progress().selectedLevel = c.level;
