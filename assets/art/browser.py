@@ -1,5 +1,5 @@
 """The level browser: nine cards of three levels on a band of sea, level
-icons, grade stars, the lock, the selection marker, the name tag, the band
+icons, grade pearls, the lock, the selection marker, the name tag, the band
 filler and the frame tiles; the reward screen's bonus items.
 
 Geometry: a card is 360 x 440 on an 800 x 600 screen (the browser clamps
@@ -20,6 +20,7 @@ CARD_W, CARD_H = 360, 440
 HALF = CARD_H // 2
 TAG_BAND = "#FFE676"
 SUN = "#FFD23F"
+PEARL = "#FFF1F4"
 
 # Icon centres of the three levels on every card (x from the left edge, y
 # from the band's centre) and the name-tag anchors under them.
@@ -139,11 +140,18 @@ def level_icon(aid, k, n):
     return p
 
 
-def stars(count):
-    p = Pic(90, 30, line=2.5)
-    for i, (x, y) in enumerate(((18, 18), (45, 12), (72, 18))):
-        lit = i < count
-        p.shape(star(x, y, 12, 5.5, 5), SUN if lit else "#5C5470", line=2.5, shade=lit)
+def pearls(count):
+    """The grade over a level's icon: three little dishes, `count` of them
+    holding a pearl (the results' grade picture in small)."""
+    p = Pic(90, 30, line=2)
+    for i, (x, y) in enumerate(((16, 19), (45, 14), (74, 19))):
+        dish = curve([(x - 13, y + 2), (x - 9, y + 10), (x + 9, y + 10), (x + 13, y + 2), (x, y + 5)], tension=0.5)
+        p.shape(dish, "#F7A1C4", line=2)
+        if i < count:
+            p.shape(ellipse(x, y, 7.5), PEARL, line=2)
+            p.fill(ellipse(x - 2.5, y - 2.5, 2), "#FFFFFF")
+        else:
+            p.fill(ellipse(x, y + 5, 6, 2), dark("#F7A1C4", 0.35))
     return p
 
 
@@ -330,7 +338,7 @@ def build(book):
         frames = [Frame(1000, level_icon(aid, 0, 8))] + [Frame(90, level_icon(aid, k, 8)) for k in range(1, 9)]
         a(aid, (40, 40), (80, 80), frames, "level icon: 0 resting, 1.. selected")
     # Above the icon, clear of the selection marker's ring; the name tag is below.
-    a(0x50015, (45, 80), (90, 30), [Frame(1000, stars(n)) for n in range(4)], "grade stars above the icon: 1..3")
+    a(0x50015, (45, 80), (90, 30), [Frame(1000, pearls(n)) for n in range(4)], "grade pearls above the icon: 1..3")
     a(0x5009C, (40, 40), (80, 80), [Frame(1000, lock(False)), Frame(1000, lock(True))], "lock: 0 under, 1 over the icon")
     a(0x500B4, (50, 50), (100, 100), [Frame(120, marker(k)) for k in range(6)], "selection marker")
     # The tag's band starts at the anchor: the left cap ends there, the right

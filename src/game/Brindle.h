@@ -12,6 +12,7 @@
 #include "game/flow/BootLoader.h"
 #include "game/flow/IntroStory.h"
 #include "game/flow/LevelBrowser.h"
+#include "game/flow/LevelFacts.h"
 #include "game/flow/LevelSelect.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuPanels.h"
@@ -46,6 +47,7 @@ public:
         flow::IntroStory::State intro;
         flow::Assets::State assets;
         flow::LevelBrowser::State browser;
+        flow::LevelFacts::State levelFacts;
         flow::LevelSelect::State levelSelect;
         flow::Notices::State notices;
         flow::RewardScreen::State reward;

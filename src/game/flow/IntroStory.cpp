@@ -8,6 +8,7 @@
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/Assets.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/flow/MenuBackground.h"
 #include "game/flow/StateMachine.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/PanelWindow.h"
@@ -22,17 +23,29 @@ using javax::microedition::lcdui::Graphics;
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kIntroSeenFlag = 2;
-constexpr int kTextMargin = 24;
+constexpr int kTextMargin = 24, kBoxInset = 40;
 constexpr int kPictureCount = static_cast<int>(IntroStory::kPages.size() * IntroStory::kPages[0].size());
 
 enum Phase : int { OPEN = 0, WAIT, BOX_OPENING, BOX_SHOWN, BOX_CLOSING, NEXT_PICTURE, NEXT_PAGE, CLOSE };
 
 const BitmapFont* captionFont() { return Brindle::shared().fonts[1].get(); }
 
+// The picture stands above the caption, which opens under it.
+constexpr int kPictureY = kH / 2 - 70, kCaptionGap = 20;
+
 void drawPicture(Graphics& g, int page, int picture, int dx, int dy) {
     if (page < 0 || page >= static_cast<int>(IntroStory::kPages.size())) return;
     const int id = IntroStory::kPages[static_cast<std::size_t>(page)][static_cast<std::size_t>(picture)];
-    if (auto image = Assets::image(id)) g.drawImage(image, kW / 2 + dx, kH / 2 + dy, Graphics::HCENTER | Graphics::VCENTER);
+    if (auto image = Assets::image(id)) g.drawImage(image, kW / 2 + dx, kPictureY + dy, Graphics::HCENTER | Graphics::VCENTER);
+}
+
+// Where the caption box starts: under the tallest picture of the story.
+int captionTop() {
+    int bottom = kPictureY;
+    for (const auto& page : IntroStory::kPages)
+        for (const int id : page)
+            if (auto image = Assets::image(id)) bottom = std::max(bottom, kPictureY + image->getHeight() / 2);
+    return std::min(bottom + kCaptionGap, kH - 150);
 }
 }  // namespace
 
@@ -47,7 +60,7 @@ void IntroStory::endPhase() {
         const std::string caption = s.caption < kPictureCount ? Assets::text(kFirstCaption + s.caption) : "";
         const BitmapFont* font = captionFont();
         if (!caption.empty() && font) {
-            s.lines = TextPanel::wrap(caption, *font, kW - 2 * kTextMargin);
+            s.lines = TextPanel::wrap(caption, *font, kW - 2 * kBoxInset - 2 * kTextMargin);
             // One more row for the prompt.
             s.boxHeight = static_cast<int>(s.lines.size() + 1) * font->height() + 12;
             s.phase = BOX_OPENING;
@@ -103,8 +116,8 @@ void IntroStory::turnPage() {
 void IntroStory::paint(Graphics& g) {
     const State& s = state();
     g.setClip(0, 0, kW, kH);
-    g.setColor(kBackground);
-    g.fillRect(0, 0, kW, kH);
+    // The tide pool the story tells of, behind its pictures.
+    MenuBackground::draw(g);
     const int t = s.clock, length = kPhaseMs[static_cast<std::size_t>(s.phase)];
     if (s.phase == NEXT_PICTURE) {
         const int shift = kW * t / length;
@@ -127,17 +140,21 @@ void IntroStory::paint(Graphics& g) {
     if (s.phase == BOX_CLOSING) h = s.boxHeight - s.boxHeight * t / length;
     const BitmapFont* font = captionFont();
     if (h <= 0 || !font) return;
+    // A paper card under the picture that unrolls downwards; the text keeps
+    // its margin inside the card.
+    const int top = captionTop(), left = kBoxInset, width = kW - 2 * kBoxInset;
     g.setColor(kBoxColour);
-    g.fillRect(4, 4, kW - 8, h);
+    g.fillRoundRect(left, top, width, h, 12, 12);
     g.setColor(kInkColour);
-    g.drawRect(4, 4, kW - 9, h - 1);
-    g.setClip(4, 4, kW - 8, h);
+    g.drawRoundRect(left, top, width - 1, h - 1, 12, 12);
+    g.drawRoundRect(left + 1, top + 1, width - 3, h - 3, 10, 10);
+    g.setClip(left, top, width, h);
     for (std::size_t i = 0; i < s.lines.size(); ++i)
-        font->drawString(g, s.lines[i], kTextMargin, 8 + static_cast<int>(i) * font->height(),
+        font->drawString(g, s.lines[i], left + kTextMargin, top + 8 + static_cast<int>(i) * font->height(),
                          Graphics::TOP | Graphics::LEFT);
     const std::string prompt = Assets::text(kNextPageText);
-    font->drawString(g, prompt, kW - kTextMargin - font->stringWidth(prompt),
-                     8 + static_cast<int>(s.lines.size()) * font->height() + 4, Graphics::TOP | Graphics::LEFT);
+    font->drawString(g, prompt, left + width - kTextMargin - font->stringWidth(prompt),
+                     top + 8 + static_cast<int>(s.lines.size()) * font->height() + 4, Graphics::TOP | Graphics::LEFT);
     g.setClip(0, 0, kW, kH);
 }
 

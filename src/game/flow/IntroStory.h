@@ -25,7 +25,6 @@ public:
     static constexpr int kDelayFrames = 4;
     // How long each phase lasts (ms); a shown caption stays until FIRE.
     static constexpr std::array<int, 8> kPhaseMs = {1400, 600, 300, 3600, 300, 500, 500, 1400};
-    static constexpr int kBackground = 0xB1E1F5;
     static constexpr int kBoxColour = 0xFFF1D0, kInkColour = 0x1B1B2F;
 
     struct State {

@@ -6,6 +6,7 @@
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 #include "game/flow/Assets.h"
+#include "game/flow/LevelFacts.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/Popup.h"
 #include "game/ui/TextPanel.h"
@@ -87,7 +88,7 @@ bool LevelBrowser::loadStep(int step, bool withIntro) {
         if (!s.marker) s.marker = Assets::sprite(kMarker, true);
         if (!s.lock) s.lock = Assets::sprite(kLock, false);
         if (!s.nameTag) s.nameTag = Assets::sprite(kNameTag, false);
-        if (!s.stars) s.stars = Assets::sprite(kStars, false);
+        if (!s.pearls) s.pearls = Assets::sprite(kPearls, false);
         return false;
     }
     if (step <= kGroups) {
@@ -164,20 +165,25 @@ void LevelBrowser::showHint() {
 }
 
 std::string LevelBrowser::infoText(int level) {
-    const std::string& title = state().titles[static_cast<std::size_t>(std::clamp(level, 0, kLevels))];
     const int grade = gradeOf(level);
     // Locked until the level before is finished.
-    const std::string named = std::to_string(level) + ". " + title;
-    if (grade == 0 && gradeOf(level - 1) == 1) return named + Assets::text(kOpensAfterText);
-    if (grade == 1) return named + "\\n" + Assets::text(kNotPlayedText);
-    // The alternative finish is a finish: three pearls.
-    if (grade >= 2 && grade <= 5) {
-        const int pearls = grade == 5 ? 3 : grade - 1;
+    if (grade == 0)
+        return Assets::text(kLockedText) + (gradeOf(level - 1) == 1 ? Assets::text(kOpensAfterText) : std::string());
+    // The name is on the tag already: the box says what to do and how it went.
+    std::string text = LevelFacts::goalLine(level);
+    auto line = [&text](const std::string& more) { text += (text.empty() ? "" : "\\n") + more; };
+    if (grade == 1) {
+        // A first play starts without a briefing, so the box tells what is new.
+        if (const std::string fresh = LevelFacts::newLine(level); !fresh.empty()) line(fresh);
+        line(Assets::text(kNotPlayedText));
+    } else {
+        // The alternative finish is a finish: three pearls.
+        const int pearls = grade == 5 ? 3 : std::min(grade - 1, 3);
         const int best = Brindle::shared().progress.levelScore[static_cast<std::size_t>(level)];
-        return named + "\\n" + Assets::text(kPearlsText) + " " + std::to_string(pearls) + "/3   " +
-               Assets::text(kBestScoreText) + " " + std::to_string(best);
+        line(Assets::text(kPearlsText) + " " + std::to_string(pearls) + "/3   " + Assets::text(kBestScoreText) + " " +
+             std::to_string(best));
     }
-    return std::to_string(level) + ". " + Assets::text(kLockedText);
+    return text;
 }
 
 void LevelBrowser::updateInfo(int ms) {
@@ -294,15 +300,19 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
             }
             icon->draw(g, ix, iy);
         }
-        if (grade >= 2) drawFrame(g, s.stars, grade == 5 ? 3 : grade - 1, ix, iy);
+        if (grade >= 2) drawFrame(g, s.pearls, grade == 5 ? 3 : grade - 1, ix, iy);
         if (grade == 0) drawFrame(g, s.lock, 1, ix, iy);
-        if (icon && icon->getCurrentAnimation()) drawLevelNumber(g, level, ix, iy + icon->getExtentY() - icon->getRefY());
+        // The selected node's number is on its name tag, which covers this spot.
+        if (icon && icon->getCurrentAnimation() && !isSelected)
+            drawLevelNumber(g, level, ix, iy + icon->getExtentY() - icon->getRefY());
         if (isSelected) {
             state().selectedX = ix;
             state().selectedY = iy;
         }
     }
-    if (tagFound) drawNameTag(g, tagX, tagY, s.titles[static_cast<std::size_t>(std::clamp(selected, 0, kLevels))]);
+    if (tagFound)
+        drawNameTag(g, tagX, tagY,
+                    std::to_string(selected) + ". " + s.titles[static_cast<std::size_t>(std::clamp(selected, 0, kLevels))]);
 }
 
 void LevelBrowser::drawLevelNumber(Graphics& g, int level, int x, int iconBottom) {

@@ -3,7 +3,7 @@
 // name tag go (the boxes of the card animation's first frame: kinds 3..5
 // the name-tag anchors, 0..2 the icons, x from the card's left edge, y from
 // the band's vertical centre). Grades: 0 locked, 1 open, 2..4 one to three
-// stars, 5 the alternative finish (shown as three stars).
+// pearls, 5 the alternative finish (shown as three pearls).
 //
 // Also the movement between levels, the scrolling (24.8 fixed point, moved
 // by elapsed time so that it ends exactly on its target) and the info box
@@ -40,7 +40,7 @@ public:
     static constexpr std::array<int, 9> kFrameTiles = {0x500E8, 0x500F0, 0x500F4, 0x500F3, 0x500F1,
                                                        0x500EC, 0x500F6, 0x500EE, 0x500F8};
     static constexpr int kFiller = 0x500D0, kMarker = 0x500B4, kLock = 0x5009C, kNameTag = 0x500C6,
-                         kStars = 0x50015;
+                         kPearls = 0x50015;
     static constexpr int kTitlesText = 118, kNameBand = 0xFFE676;
     // Hints: on level 1, elsewhere.
     static constexpr int kHintText = 89, kFindLevelOneText = 90;
@@ -58,7 +58,7 @@ public:
         std::array<SpriteRef, kGroups> cards;
         std::array<SpriteRef, kLevels + 1> icons;
         std::array<SpriteRef, 9> frameTiles;
-        SpriteRef filler, marker, lock, nameTag, stars;
+        SpriteRef filler, marker, lock, nameTag, pearls;
         int cardWidth = 360, cardHeight = 440;
         // 24.8 fixed point: the band's scroll, where it goes, and from where.
         int offset = 0, target = 0, scrollFrom = 0;
@@ -96,8 +96,9 @@ public:
 
     // The info box's clock and mode.
     static void updateInfo(int ms);
-    // The info text of a level: its title, with text 3 when the level
-    // before is open but unfinished, or text 4 for a locked one.
+    // The info text of a level (its name is on the tag): its goal, and its
+    // pearls and best score or that it waits to be played; for a locked
+    // one text 4, with text 3 when the level before is open.
     static std::string infoText(int level);
 
     // The band (shifted down by dy while it slides in), cards, icons and

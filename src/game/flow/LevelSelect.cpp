@@ -125,6 +125,7 @@ void LevelSelect::fire() {
     const int grade = p.levelGrade[static_cast<std::size_t>(level)];
     if (grade == 0) return;
     if (grade == 1) {
+        // A first play starts at once; the info box has said what is new.
         Popup::hide();
         Popup::state().marked = false;
         LoadingScreen::loadThen(STATE_SWING_STAGE);

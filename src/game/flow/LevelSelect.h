@@ -1,8 +1,8 @@
 // The level select (STATE_LEVEL_SELECT) and its slide-in
 // (STATE_LEVEL_SELECT_INTRO): the browser over the menu background, moved
 // by left/right (keys, wheel, clicks beside the selected level), FIRE by
-// the level's grade (locked: nothing; open: play it; finished: the
-// briefing first). Entering the level select saves the progress and runs
+// the level's grade (locked: nothing; open or finished: the briefing,
+// then the level). Entering the level select saves the progress and runs
 // the award check that leads to the notices.
 #pragma once
 

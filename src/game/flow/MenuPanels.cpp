@@ -1,5 +1,7 @@
 #include "game/flow/MenuPanels.h"
 
+#include <algorithm>
+
 #include "com/tkemuapi/Util.h"
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
@@ -15,7 +17,8 @@ namespace game::flow {
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 // Notice windows stand this far in from the screen's sides.
-constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60;
+constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60, kBriefingTop = 72, kBriefingHeight = 482,
+              kBriefingMargin = 40;
 constexpr int kStoryText = 210;
 
 TextPanel::FontRef font(int i) { return Brindle::shared().fonts[static_cast<std::size_t>(i)]; }
@@ -77,6 +80,21 @@ void MenuPanels::placeNotice(TextPanel& p) {
     p.setBounds(kNoticeMargin, kH / 4, kW - 2 * kNoticeMargin, kH / 2 + kNoticeExtraHeight);
 }
 
+// The briefing says more than a notice (name, goal, what is new, the best
+// so far), and as much as its level has: its window fits the text, with a
+// margin round it, and stands about the screen's middle. The window's top
+// lies at 5/3 of the panel's, the text a fixed step below the panel's.
+void MenuPanels::placeBriefing(TextPanel& p) {
+    const int w = kW - 2 * kNoticeMargin;
+    p.setBounds(kNoticeMargin, kBriefingTop, w, kBriefingHeight);
+    const int text = p.contentHeight(), below = kBriefingHeight - p.height();
+    const int step = PanelWindow::panelOffset(STATE_BRIEFING).y + p.contentTop();
+    const int top = std::clamp(3 * (kH / 2 - (step + text + kBriefingMargin) / 2) / 4, kBriefingTop,
+                               3 * (step - kBriefingMargin) / 2);
+    const int window = step - 2 * top / 3 + text + kBriefingMargin;
+    p.setBounds(kNoticeMargin, top, w, std::min(window + top + below, kBriefingHeight));
+}
+
 void MenuPanels::createNotice(int menu, int textId) {
     State& s = state();
     TextPanel& p = s.panels[static_cast<std::size_t>(menu)];
@@ -97,7 +115,8 @@ void MenuPanels::buildSoundQuestion() {
     s.screenImages[2] = Assets::descriptorImage(kSoundPicture);
     TextPanel& p = s.panels[1];
     p.setup(TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
-    p.setStyle(1);
+    // No ground of its own: it stands on the card the menu screen draws.
+    p.setStyle(8);
     p.setFonts(font(0), font(1), font(1));
     picture(p, 0, s.screenImages[2]);
     staticText(p, 1, 41);
@@ -189,6 +208,7 @@ void MenuPanels::buildMoreMenus() {
         p.setWideHighlight(200, 400);
         finish(10, 2, -1, CMD_BACK);
     }
+    if (!s.pearls) s.pearls = Assets::sprite(kPearlsSprite, false);
     const int pageTitles[] = {81, 84, 82, 83}, pageTexts[] = {76, 78, 79, 80};
     for (int i = 0; i < 4; ++i) {
         textMenu(11 + i, 1, 0, pageTitles[i]);

@@ -7,6 +7,7 @@
 #include "game/MainCanvas.h"
 #include "game/flow/Assets.h"
 #include "game/flow/LevelBrowser.h"
+#include "game/flow/LevelFacts.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuBackground.h"
 #include "game/flow/MenuPanels.h"
@@ -149,9 +150,13 @@ std::string Notices::briefingText(int level) {
         browser.titlesRead = true;
     }
     const int grade = p.levelGrade[static_cast<std::size_t>(l)];
+    std::string text = Assets::text(kLevelText) + " " + std::to_string(l) + ": " + browser.titles[static_cast<std::size_t>(l)];
+    for (const std::string& line : {LevelFacts::goalLine(l), LevelFacts::newLine(l)})
+        if (!line.empty()) text += "\\n" + line;
+    // Only a finished level has a best to beat.
+    if (grade < 2) return text;
     const int pearls = grade == SavedGame::kMaxGrade ? 3 : std::clamp(grade - 1, 0, 3);
-    return Assets::text(kLevelText) + " " + std::to_string(l) + ": " + browser.titles[static_cast<std::size_t>(l)] +
-           "\\n" + Assets::text(kBestText) + " " + std::to_string(pearls) + "/3 " + Assets::text(kPearlsScoreText) +
+    return text + "\\n" + Assets::text(kBestText) + " " + std::to_string(pearls) + "/3 " + Assets::text(kPearlsScoreText) +
            " " + std::to_string(p.levelScore[static_cast<std::size_t>(l)]) + ".\\n" +
            Assets::text(pearls < 3 ? kThreePearlsText : kBeatScoreText);
 }
@@ -162,7 +167,7 @@ Screen Notices::briefing() {
         // The briefing names the level it leads to.
         if (TextPanel* p = MenuPanels::panel(kBriefingPanel)) {
             p->setItem(1, TextPanel::ITEM_STATIC, briefingText(Brindle::shared().progress.selectedLevel), {}, 0);
-            MenuPanels::placeNotice(*p);
+            MenuPanels::placeBriefing(*p);
         }
         openPanel(kBriefingPanel);
     };

@@ -1,7 +1,8 @@
 // The screens that show one panel in a window over a still background:
 // the notices (states 6..9: the reset question after the last level, the
-// game finished, every level finished, every level at three stars) and
-// the level briefing (21) shown before a finished level is replayed.
+// game finished, every level finished, every level at three pearls) and
+// the level briefing (21) shown before an open level is played: its name,
+// goal and what is new in it, and for a finished one its best so far.
 #pragma once
 
 #include <string>
@@ -36,7 +37,8 @@ public:
     // State 6, 7, 8 or 9.
     static Screen notice(int gameState);
     static Screen briefing();
-    // Level, name, pearls and best score, and what the next pearl asks.
+    // Level and name, goal, what is new; once finished, pearls and best
+    // score and what the next pearl asks.
     static std::string briefingText(int level);
     // The panel a notice state shows (16..19).
     static int panelOf(int gameState) { return gameState + 10; }

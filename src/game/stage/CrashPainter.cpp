@@ -127,14 +127,14 @@ void CrashPainter::drawHud(Graphics& g) {
     if (!w.scorePopup.isDone()) w.scorePopup.draw(g, x - icon / 2 - 6, kHudY - s.targetIcon.getExtentY());
 }
 
-void CrashPainter::drawBand(Graphics& g, int bottom) {
+void CrashPainter::drawBand(Graphics& g, int bottom, bool crab) {
     State& s = CrashStage::state();
     g.setClip(0, 0, W, H);
     if (bottom > 0) {
         g.setColor(kBandColour);
         g.fillRect(0, 0, W, std::min(bottom, H));
     }
-    s.resultsCharacter.draw(g, W / 2, bottom);
+    if (crab) s.resultsCharacter.draw(g, W / 2, bottom);
 }
 
 void CrashPainter::drawResults(Graphics& g) {
@@ -144,7 +144,9 @@ void CrashPainter::drawResults(Graphics& g) {
     s.resultsPicture.draw(g, W / 2, kPictureY + s.resultsScroll);
     s.gradeStars.draw(g, W / 2, kStarsY);
     CrashPanels::drawPanel(g, s.resultsTimer);
-    if (s.resultsTimer < CrashStage::kWipeMs) drawBand(g, bandHeight(CrashStage::kWipeMs - s.resultsTimer));
+    // The band rises off the results alone: the crab rode it down over the
+    // level and would otherwise hang over the picture and the pearls.
+    if (s.resultsTimer < CrashStage::kWipeMs) drawBand(g, bandHeight(CrashStage::kWipeMs - s.resultsTimer), false);
 }
 
 void CrashPainter::paint(Graphics& g) {
@@ -172,7 +174,7 @@ void CrashPainter::paint(Graphics& g) {
             break;
         case CrashStage::WIPE:
             drawWorldLayers(g, true, false);
-            drawBand(g, bandHeight(s.wipeTimer));
+            drawBand(g, bandHeight(s.wipeTimer), true);
             break;
         default: break;
     }

@@ -26,9 +26,9 @@ public:
     static void drawCharacter(Graphics& g);
     static void drawHud(Graphics& g);
     static void drawResults(Graphics& g);
-    // The band from the top of the screen to `bottom`, the results crab on
-    // its lower edge.
-    static void drawBand(Graphics& g, int bottom);
+    // The band from the top of the screen to `bottom`, with the results
+    // crab on its lower edge when `crab` (only while it wipes over the level).
+    static void drawBand(Graphics& g, int bottom, bool crab);
     // Height of the band t ms into its 2048 ms run (growing).
     static int bandHeight(int t);
     // The aim pointer's frame for an aim angle (16.16, 256 a turn).

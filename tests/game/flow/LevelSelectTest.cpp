@@ -48,7 +48,7 @@ std::vector<std::uint8_t> anim(std::vector<int> colours, int w, int h, std::vect
     return AnimationData::encode(a);
 }
 
-constexpr int kFiller = 0x00FF00, kStarFrame3 = 0x3333AA, kLockUnder = 0x444444, kLockOver = 0x777777,
+constexpr int kFiller = 0x00FF00, kPearlFrame3 = 0x3333AA, kLockUnder = 0x444444, kLockOver = 0x777777,
               kMarker = 0xFFFF00;
 
 class LevelSelectTest : public FlowTest {
@@ -63,7 +63,7 @@ protected:
         for (int id : LevelBrowser::kCards) r5[id & 0xFF] = anim({0xFFF1D0}, 2, 2, boxes);
         r5[0xC5] = anim({0xFFF1D0}, 2, 2, {boxes[0], boxes[3]});
         r5[0xD0] = anim({kFiller}, 80, 440, {}, false);
-        r5[0x15] = anim({0x111111, 0x1111AA, 0x2222AA, kStarFrame3}, 8, 8);
+        r5[0x15] = anim({0x111111, 0x1111AA, 0x2222AA, kPearlFrame3}, 8, 8);
         r5[0x9C] = anim({kLockUnder, kLockOver}, 30, 30);
         r5[0xB4] = anim({kMarker}, 40, 40);
         gametest::writePack("r5", r5);
@@ -135,15 +135,16 @@ TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
     setGrades({5, 1, 0, 0});
     progress().levelScore[1] = 123;
     const std::string locked = game::flow::Assets::text(LevelBrowser::kLockedText);
-    // Number and name; pearls and best score once finished (the alternative
-    // finish is a finish), whether it was played otherwise.
-    EXPECT_TRUE(LevelBrowser::infoText(1).starts_with("1. L1\\n")) << LevelBrowser::infoText(1);
+    // The name is on the tag: the box gives pearls and best score once
+    // finished (the alternative finish is a finish), whether it was played
+    // otherwise, or why it is locked.
     EXPECT_TRUE(LevelBrowser::infoText(1).ends_with(" 3/3   " + game::flow::Assets::text(LevelBrowser::kBestScoreText) +
                                                     " 123"))
         << LevelBrowser::infoText(1);
-    EXPECT_EQ(LevelBrowser::infoText(2), "2. L2\\n" + game::flow::Assets::text(LevelBrowser::kNotPlayedText));
-    EXPECT_EQ(LevelBrowser::infoText(3), "3. L3" + game::flow::Assets::text(LevelBrowser::kOpensAfterText));
-    EXPECT_EQ(LevelBrowser::infoText(4), "4. " + locked);
+    EXPECT_EQ(LevelBrowser::infoText(1).find("L1"), std::string::npos);
+    EXPECT_EQ(LevelBrowser::infoText(2), game::flow::Assets::text(LevelBrowser::kNotPlayedText));
+    EXPECT_EQ(LevelBrowser::infoText(3), locked + game::flow::Assets::text(LevelBrowser::kOpensAfterText));
+    EXPECT_EQ(LevelBrowser::infoText(4), locked);
 
     // The box opens after 600 ms of rest, stays, and closes on a move.
     standOn(2);
@@ -157,7 +158,7 @@ TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
     for (int i = 0; i < 40; ++i) LevelBrowser::updateInfo(20);
     EXPECT_EQ(b.infoMode, LevelBrowser::INFO_SHOWN);
     ASSERT_FALSE(b.infoLines.empty());
-    EXPECT_EQ(b.infoLines[0], "2. L2");
+    EXPECT_EQ(b.infoLines[0], game::flow::Assets::text(LevelBrowser::kNotPlayedText));
     // A move takes it away at once: it never shows the level left behind.
     LevelBrowser::move(1);
     LevelBrowser::updateInfo(20);
@@ -165,7 +166,7 @@ TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
     EXPECT_TRUE(b.infoLines.empty());
 }
 
-TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsStarsOrALock) {
+TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsPearlsOrALock) {
     setGrades({5, 1, 0});
     for (int level : {1, 3}) {
         standOn(level);
@@ -183,7 +184,7 @@ TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsStarsOrALock
     standOn(1);
     drawBand();
     const int x = 220, y = 300;
-    EXPECT_EQ(pixel(x + 60, y - 50), kStarFrame3);
+    EXPECT_EQ(pixel(x + 60, y - 50), kPearlFrame3);
     EXPECT_EQ(pixel(x + 60 + 15, y - 50), kMarker);
     EXPECT_EQ(pixel(x + 180, y), kFiller);
     // Level 3 (locked) selected: the lock under and over it, no marker.

@@ -201,7 +201,7 @@ TEST_F(FlowTest, ALevelEndSelectsTheOpenedLevelAndOffersADueReward) {
     EXPECT_EQ(LoadingScreen::state().target, STATE_REWARD);
 }
 
-// The briefing before a replay is the level's own: number, pearls, best.
+// The briefing is the level's own: number, and once finished pearls and best.
 TEST_F(FlowTest, BriefingNamesTheLevelItsPearlsAndBestScore) {
     bootToMainMenu();
     auto& p = game::Brindle::shared().progress;
@@ -211,6 +211,9 @@ TEST_F(FlowTest, BriefingNamesTheLevelItsPearlsAndBestScore) {
     EXPECT_NE(text.find(" 2: "), std::string::npos) << text;
     EXPECT_NE(text.find(" 2/3 "), std::string::npos) << text;
     EXPECT_NE(text.find(" 77."), std::string::npos) << text;
+    // A level not finished yet has no best to show.
+    p.levelGrade[3] = 1;
+    EXPECT_EQ(Notices::briefingText(3).find("/3"), std::string::npos) << Notices::briefingText(3);
 }
 
 }  // namespace

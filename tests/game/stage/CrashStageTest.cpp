@@ -3,11 +3,15 @@
 // end of the level, hints, and exact repetition of a scripted play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/GameMidlet.h"
 #include "game/flow/GameStates.h"
 #include "game/stage/CrashStage.h"
+#include "game/format/AnimationData.h"
+#include "game/stage/CrashPainter.h"
+#include "javax/microedition/lcdui/Image.h"
 #include "game/Brindle.h"
 #include "game/ui/PanelWindow.h"
 #include "game/ui/Popup.h"
@@ -276,6 +280,39 @@ TEST_F(Tally, ResultsFitTheirWindowWithTheScrollArrows) {
                            results.contentTop() + results.contentHeight();
     // The frame's rope is about ten pixels thick.
     EXPECT_LE(textBottom, window.y + window.h - 10);
+}
+
+// The crab rides the orange band down over the level, but not back up
+// over the results picture and pearls.
+TEST_F(Tally, TheCrabRidesTheWipeButNotTheBandLeavingTheResults) {
+    constexpr int kCrab = 0x00FF00;
+    format::Animation a;
+    a.refX = 42;
+    a.extentX = 84;
+    a.extentY = 70;
+    format::AnimFrame f;
+    f.duration = 100;
+    format::AnimElement e;
+    e.type = format::AnimElement::FillRect;
+    e.setRgb(kCrab);
+    e.coords = {0, 0, 84, 70, 0, 0};
+    f.elements = {e};
+    a.frames = {f};
+    tally(3, 3, 2);
+    stage().resultsCharacter.create(
+        SpriteSheet::decodeAnimation(format::AnimationData::encode(a), 1, [](std::int32_t, int, int, int) { return 0; }), true);
+    auto screen = javax::microedition::lcdui::Image::createImage(800, 600);
+    auto crabPixels = [&](int phase, int ms) {
+        stage().phase = phase;
+        (phase == CrashStage::WIPE ? stage().wipeTimer : stage().resultsTimer) = ms;
+        stage().redraw = true;
+        CrashPainter::paint(*screen->getGraphics());
+        std::vector<std::int32_t> rgb(800 * 600);
+        screen->getRGB(rgb, 0, 800, 0, 0, 800, 600);
+        return std::count_if(rgb.begin(), rgb.end(), [](std::int32_t c) { return (c & 0xFFFFFF) == kCrab; });
+    };
+    EXPECT_GT(crabPixels(CrashStage::WIPE, CrashStage::kWipeMs / 2), 0);
+    EXPECT_EQ(crabPixels(CrashStage::RESULTS, CrashStage::kWipeMs / 2), 0);
 }
 
 TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
