@@ -39,14 +39,20 @@ run_driver() {  # name driver-command...
     mkdir -p "$work/$name"
     local args=(--step 21 --frames "$frames" --script "$script" --data data)
     for f in "${shots[@]}"; do args+=(--shot "$f:shot-$f.png"); done
-    local start=$SECONDS
-    (cd "$work/$name" && "$@" "${args[@]}" > out.txt 2> err.txt) || { fail "$name driver exited $?"; cat "$work/$name/err.txt"; }
+    local start=$SECONDS status=0
+    (cd "$work/$name" && "$@" "${args[@]}" > out.txt 2> err.txt) || status=$?
+    echo "$status" > "$work/$name/status"
     echo "$name driver: $((SECONDS - start)) s for $frames frames"
 }
-# One after the other: the driver gives a frame that takes over 10 s up
-# for lost, and on a loaded machine two runs side by side can come close.
-run_driver linux "$linux/tidepool-driver"
+# Side by side, one core each (each driver plays on one thread).
+run_driver linux "$linux/tidepool-driver" &
+linux_pid=$!
 run_driver windows wine "$win/tidepool-driver.exe"
+wait "$linux_pid"
+for name in linux windows; do
+    status=$(cat "$work/$name/status")
+    [ "$status" = 0 ] || { fail "$name driver exited $status"; cat "$work/$name/err.txt"; }
+done
 tr -d '\r' < "$work/windows/out.txt" > "$work/windows/out.unix.txt"
 if cmp -s <(grep '^state\|^swing' "$work/linux/out.txt") <(grep '^state\|^swing' "$work/windows/out.unix.txt"); then
     pass "the playthrough changes state at the same frames ($(grep -c '^state' "$work/linux/out.txt") changes)"
