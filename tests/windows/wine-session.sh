@@ -21,6 +21,9 @@ wine_session_start() {
         # Without a window manager Wine waits 2 s on each closed window
         # unless it manages its windows itself.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+        # The server that made the prefix is still there and not persistent;
+        # `wineserver -p` fails while it runs, so wait for it to go.
+        wineserver -w
     fi
     wineserver -p
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
