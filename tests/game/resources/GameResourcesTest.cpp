@@ -1,7 +1,6 @@
 #include "game/resources/GameResources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
