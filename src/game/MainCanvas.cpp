@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "TarvokinEmu/Emulator.h"
-#include "TarvokinEmu/Resources.h"
 #include "TarvokinEmu/SharedState.h"
 #include "game/GameFont.h"
 #include "game/GameMidlet.h"
 #include "game/audio/SoundPlayer.h"
-#include "game/format/PackFile.h"
 #include "game/ui/ScreenEffects.h"
-#include "java/lang/Exceptions.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "platform/Console.h"
@@ -26,8 +23,6 @@ std::unique_ptr<MainCanvas::State>& stateStore() {
     static auto s = std::make_unique<MainCanvas::State>();
     return s;
 }
-
-std::string hex(int id) { return format::PackFile::idText(id); }
 }  // namespace
 
 MainCanvas::State& MainCanvas::state() { return *stateStore(); }
@@ -57,42 +52,7 @@ void MainCanvas::init() {
     clearSoftkeys();
     s.screen = s.canvas ? s.canvas->getGraphics() : TarvokinEmu::shared().screenGraphics;
 
-    loadProperties();
-    {
-        std::lock_guard lock(s.imageCacheMutex);
-        s.imageCache.clear();
-    }
-    s.languageList.clear();
-    if (loadPack(format::PackFile::textPackName(0))) {
-        try {
-            auto entry = packEntry(1);
-            s.languageList.push_back(format::TextEntry::decode(entry));
-        } catch (const std::exception& e) {
-            java::lang::printStackTrace(e);
-        }
-    }
-}
-
-void MainCanvas::loadProperties() {
-    State& s = state();
-    s.properties.assign(kProperties, std::nullopt);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    try {
-        bytes = TarvokinEmu::readResource("p");
-    } catch (const std::exception&) {
-        return;  // no property file is normal
-    }
-    if (!bytes) return;
-    java::io::DataReader in(*bytes);
-    try {
-        while (in.remaining() > 0) {
-            int k = in.readUnsignedByte();
-            if (k < 1 || k > kProperties) break;
-            s.properties[k - 1] = in.readUTF();
-        }
-    } catch (const std::exception&) {
-        // A damaged record ends the file; what was read stays.
-    }
+    s.resources.load();
 }
 
 // ---- input ---------------------------------------------------------------
@@ -379,129 +339,5 @@ void MainCanvas::render() {
 void MainCanvas::pausePlayers() { SoundPlayer::pause(); }
 
 void MainCanvas::closePlayers() { SoundPlayer::closeAll(); }
-
-// ---- resources -----------------------------------------------------------
-
-bool MainCanvas::loadPack(const std::string& name) {
-    State& s = state();
-    if (s.packName && *s.packName == name) return true;
-    s.packName.reset();
-    s.packBuffer.assign(4, 0);
-    // A pack that failed fails again at once: rereading a damaged pack for
-    // every entry costs a whole file read each time.
-    for (const PackFailure& f : s.failedPacks)
-        if (f.name == name) return false;
-    std::string why;
-    try {
-        auto bytes = TarvokinEmu::readResource(name);
-        if (!bytes) {
-            why = "cannot be read";
-        } else if (bytes->size() < 8) {
-            why = std::to_string(bytes->size()) + " bytes, no header";
-        } else {
-            const std::uint32_t n = (std::uint32_t{(*bytes)[0]} << 24) | (std::uint32_t{(*bytes)[1]} << 16) |
-                                    (std::uint32_t{(*bytes)[2]} << 8) | (*bytes)[3];
-            // The header's length rules; a shorter file is a damaged pack.
-            if (n < 8 || n > bytes->size()) {
-                why = "header says " + std::to_string(n) + " bytes, file has " + std::to_string(bytes->size());
-            } else {
-                s.packBuffer.assign(n, 0);
-                std::copy(bytes->begin() + 4, bytes->begin() + n, s.packBuffer.begin() + 4);
-            }
-        }
-    } catch (const std::exception&) {
-        why = "missing";
-    }
-    if (!why.empty()) {
-        s.packBuffer.assign(4, 0);
-        const std::string path = TarvokinEmu::resourcePath(name);
-        platform::Console::println("Pack " + name + " (" + path + ") is damaged or missing: " + why);
-        s.failedPacks.push_back({name, path, why});
-        return false;
-    }
-    s.packName = name;
-    return true;
-}
-
-int MainCanvas::packInt(int offset) {
-    State& s = state();
-    if (offset < 0 || static_cast<std::size_t>(offset) + 4 > s.packBuffer.size())
-        throw java::lang::ArrayIndexOutOfBoundsException("offset " + std::to_string(offset) + " is outside pack " +
-                                                          s.packName.value_or("(none)"));
-    const std::uint8_t* p = s.packBuffer.data() + offset;
-    return static_cast<int>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-                            p[3]);
-}
-
-std::vector<std::uint8_t> MainCanvas::packEntry(int index) {
-    State& s = state();
-    const std::string pack = s.packName.value_or("(none)");
-    const int count = s.packBuffer.size() >= 8 ? packInt(4) : 0;
-    if (index < 0 || index >= count)
-        throw java::lang::ArrayIndexOutOfBoundsException("entry " + std::to_string(index) + " is not in pack " + pack +
-                                                         " (" + std::to_string(count) + " entries)");
-    const std::int64_t start = static_cast<std::uint32_t>(packInt(8 + 4 * index));
-    const std::int64_t end = index == count - 1 ? static_cast<std::int64_t>(s.packBuffer.size())
-                                                : static_cast<std::uint32_t>(packInt(12 + 4 * index));
-    if (start > end || end > static_cast<std::int64_t>(s.packBuffer.size()))
-        throw java::lang::ArrayIndexOutOfBoundsException("entry " + std::to_string(index) + " of pack " + pack +
-                                                         " lies outside the pack");
-    return {s.packBuffer.begin() + start, s.packBuffer.begin() + end};
-}
-
-std::vector<std::uint8_t> MainCanvas::entryOf(const std::string& pack, int id) {
-    if (!loadPack(pack)) throw java::io::IOException("pack " + pack + " is missing or damaged (reading " + hex(id) + ")");
-    return packEntry(id & 0xFFFF);
-}
-
-std::optional<std::vector<std::uint8_t>> MainCanvas::resourceBytes(int id) {
-    if (id == -1) return std::nullopt;
-    return entryOf(format::PackFile::dataPackName(format::PackFile::packOf(id)), id);
-}
-
-std::unique_ptr<ResourceStream> MainCanvas::resourceStream(int id) {
-    auto bytes = resourceBytes(id);
-    if (!bytes) return nullptr;
-    return std::make_unique<ResourceStream>(std::move(*bytes));
-}
-
-std::optional<std::string> MainCanvas::text(int id) {
-    if (id == -1) return std::nullopt;
-    if (id == -2) return std::string();
-    try {
-        auto entry = entryOf(format::PackFile::textPackName(format::PackFile::packOf(id)), id);
-        return format::TextEntry::decode(entry);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::shared_ptr<Image> MainCanvas::loadImage(int id) {
-    if (id == -1) return nullptr;
-    State& s = state();
-    {
-        std::lock_guard lock(s.imageCacheMutex);
-        if (auto it = s.imageCache.find(id); it != s.imageCache.end()) return it->second;
-    }
-    auto bytes = entryOf(format::PackFile::dataPackName(format::PackFile::packOf(id)), id);
-    auto image = Image::createImage(std::span<const std::uint8_t>(bytes), 0, static_cast<int>(bytes.size()));
-    if (!image) return nullptr;
-    std::lock_guard lock(s.imageCacheMutex);
-    s.imageCache[id] = image;
-    return image;
-}
-
-void MainCanvas::dropPackCache() {
-    State& s = state();
-    s.packName.reset();
-    s.packBuffer.clear();
-    s.packBuffer.shrink_to_fit();
-}
-
-std::optional<std::string> MainCanvas::property(int i) {
-    State& s = state();
-    if (i < 1 || i > static_cast<int>(s.properties.size())) return std::nullopt;
-    return s.properties[i - 1];
-}
 
 }  // namespace game

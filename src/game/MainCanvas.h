@@ -1,19 +1,18 @@
 // The game's single canvas: held keys, the two softkeys, the key and
-// pointer pipelines, the drawing pass, and the class-wide resource readers
-// (one-pack cache, texts, images, properties).
+// pointer pipelines and the drawing pass. It also holds the game's
+// resources (see resources/GameResources.h) and hands them on.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "com/qorvi/tkemu/graphics/DesktopGameCanvas.h"
 #include "game/InputQueue.h"
-#include "java/io/DataReader.h"
+#include "game/resources/GameResources.h"
 
 namespace javax::microedition::lcdui {
 class Graphics;
@@ -25,24 +24,10 @@ namespace game {
 class GameFont;
 class GameMidlet;
 
-// A data stream over a copy of one pack entry.
-class ResourceStream {
-public:
-    explicit ResourceStream(std::vector<std::uint8_t> bytes)
-        : bytes_(std::make_unique<std::vector<std::uint8_t>>(std::move(bytes))), reader_(*bytes_) {}
-    java::io::DataReader& in() { return reader_; }
-    std::size_t size() const { return bytes_->size(); }
-
-private:
-    std::unique_ptr<std::vector<std::uint8_t>> bytes_;
-    java::io::DataReader reader_;
-};
-
 class MainCanvas final : public com::qorvi::tkemu::graphics::DesktopGameCanvas {
 public:
     static constexpr int kScreenWidth = 800, kScreenHeight = 600;
     static constexpr int kLabelFlag = 0x1000000, kPriorityFlag = 0x3000000;
-    static constexpr int kProperties = 22;
     // Commands of this priority or more back out or cancel (Back, No, Exit,
     // Pause); lower ones go forward (Yes, Select, Take).
     static constexpr int kBackPriority = 2;
@@ -50,12 +35,6 @@ public:
     static constexpr int kSoftkeyInsetX = 12, kSoftkeyInsetY = 4;
 
     // Class-wide state, grouped so that tests can start clean.
-    // A pack that could not be read: its name ("r5"), where it was looked
-    // for, and why.
-    struct PackFailure {
-        std::string name, path, why;
-    };
-
     struct State {
         std::shared_ptr<MainCanvas> canvas;
         GameMidlet* listener = nullptr;
@@ -82,16 +61,7 @@ public:
         // The only field the event thread touches.
         InputQueue input;
 
-        // Resource cache.
-        std::optional<std::string> packName;
-        // Packs that could not be read, in the order they failed; never
-        // read again in this run.
-        std::vector<PackFailure> failedPacks;
-        std::vector<std::uint8_t> packBuffer;
-        std::mutex imageCacheMutex;
-        std::map<int, std::shared_ptr<javax::microedition::lcdui::Image>> imageCache;
-        std::vector<std::optional<std::string>> properties;
-        std::vector<std::string> languageList;
+        resources::GameResources resources;
     };
     static State& state();
     static void resetClassState();
@@ -127,19 +97,17 @@ public:
     static void closePlayers();
 
     // ---- resources ----
-    static bool loadPack(const std::string& name);
-    // ArrayIndexOutOfBoundsException naming the pack for an offset outside it.
-    static int packInt(int offset);
-    static std::vector<std::uint8_t> packEntry(int index);
-    // Null for id -1. A missing pack or entry raises
-    // java::io::IOException naming the pack and the entry.
-    static std::optional<std::vector<std::uint8_t>> resourceBytes(int id);
-    static std::unique_ptr<ResourceStream> resourceStream(int id);
-    // Null for -1 and on any error; "" for -2.
-    static std::optional<std::string> text(int id);
-    static std::shared_ptr<javax::microedition::lcdui::Image> loadImage(int id);
-    static void dropPackCache();
-    static std::optional<std::string> property(int i);
+    // The game's resources; the calls below pass straight on to them.
+    static resources::GameResources& resources() { return state().resources; }
+    static bool loadPack(const std::string& name) { return resources().loadPack(name); }
+    static std::vector<std::uint8_t> packEntry(int index) { return resources().packEntry(index); }
+    static std::optional<std::vector<std::uint8_t>> resourceBytes(int id) { return resources().bytes(id); }
+    static std::unique_ptr<resources::ResourceStream> resourceStream(int id) { return resources().stream(id); }
+    static std::optional<std::string> text(int id) { return resources().text(id); }
+    static std::shared_ptr<javax::microedition::lcdui::Image> loadImage(int id) { return resources().image(id); }
+    static void dropPackCache() { resources().dropPackCache(); }
+    static std::optional<std::string> property(int i) { return resources().property(i); }
+
     static void defineCommand(int command, int textId, int priority);
 
     // ---- canvas operations ----
@@ -164,8 +132,6 @@ private:
     static void deliverKeyPressed(int keyCode);
     static void deliverMousePressed(int x, int y, bool rightButton);
     static int labelWidth(const std::optional<std::string>& label);
-    static void loadProperties();
-    static std::vector<std::uint8_t> entryOf(const std::string& pack, int id);
 };
 
 }  // namespace game

@@ -9,8 +9,6 @@
 #include "game/GameFont.h"
 #include "game/GameMidlet.h"
 #include "game/format/PackFile.h"
-#include "java/io/DataWriter.h"
-#include "java/lang/Exceptions.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -190,66 +188,6 @@ TEST_F(Spine, FrameTimesAreAveragedOverEightAndCapped) {
     game_->run();
     EXPECT_EQ(game_->ticks.back(), (7 * 20 + 500) / 8);
     platform::Clock::install(nullptr);
-}
-
-TEST_F(Spine, PackReadingAndTexts) {
-    writePack("r3", {{1, 2, 3}, {}, {9, 8}, {}});
-    writePack("l0_0", {TextEntry::encode("zero"), TextEntry::encode("Tidepool\\nDash")});
-    EXPECT_EQ(MainCanvas::resourceBytes(0x30000), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(MainCanvas::resourceBytes(0x30002), (std::vector<std::uint8_t>{9, 8}));
-    EXPECT_EQ(MainCanvas::resourceBytes(0x30003), std::vector<std::uint8_t>{});  // empty last entry
-    EXPECT_FALSE(MainCanvas::resourceBytes(-1).has_value());
-    auto stream = MainCanvas::resourceStream(0x30000);
-    EXPECT_EQ(stream->in().readUnsignedByte(), 1);
-    // A cached pack is not read again.
-    std::filesystem::remove("r3");
-    EXPECT_TRUE(MainCanvas::loadPack("r3"));
-    EXPECT_EQ(MainCanvas::text(1), "Tidepool\\nDash");
-    EXPECT_EQ(MainCanvas::text(-2), "");
-    EXPECT_FALSE(MainCanvas::text(-1).has_value());
-    EXPECT_FALSE(MainCanvas::text(57).has_value());  // beyond the pack: null, not a crash
-    // The previous pack is gone once another was read.
-    EXPECT_FALSE(MainCanvas::loadPack("r3"));
-}
-
-TEST_F(Spine, MissingPacksAndEntriesAreNamedErrors) {
-    try {
-        MainCanvas::resourceBytes(0x50004);
-        FAIL();
-    } catch (const java::io::IOException& e) {
-        EXPECT_NE(e.getMessage().find("pack r5"), std::string::npos);
-        EXPECT_NE(e.getMessage().find("0x50004"), std::string::npos);
-    }
-    writePack("r2", {{1}, {2}});
-    try {
-        MainCanvas::resourceBytes(0x20002);
-        FAIL();
-    } catch (const java::lang::ArrayIndexOutOfBoundsException& e) {
-        EXPECT_NE(e.getMessage().find("entry 2 is not in pack r2"), std::string::npos);
-    }
-    // A pack whose header claims more than the file holds is refused whole.
-    std::ofstream("r4", std::ios::binary).write("\0\0\1\0\0\0\0\1\0\0\0\14xyz", 15);
-    EXPECT_FALSE(MainCanvas::loadPack("r4"));
-}
-
-TEST_F(Spine, PropertiesFileRecords) {
-    java::io::DataWriter w;
-    w.writeByte(3);
-    w.writeUTF("three");
-    w.writeByte(7);
-    w.writeUTF("seven");
-    w.writeByte(3);
-    w.writeUTF("again");
-    w.writeByte(40);  // outside 1..22: the end
-    w.writeByte(1);
-    w.writeUTF("never");
-    std::ofstream("p", std::ios::binary).write(reinterpret_cast<const char*>(w.bytes().data()),
-                                               static_cast<std::streamsize>(w.bytes().size()));
-    MainCanvas::init();
-    EXPECT_EQ(MainCanvas::property(3), "again");
-    EXPECT_EQ(MainCanvas::property(7), "seven");
-    EXPECT_FALSE(MainCanvas::property(1).has_value());
-    EXPECT_FALSE(MainCanvas::property(23).has_value());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "TarvokinEmu/gl/TextureLoader.h"
 
 #include "TarvokinEmu/gl/GLMaster.h"
-#include "javax/microedition/lcdui/Image.h"
 #include "platform/GlRenderer.h"
 
 namespace TarvokinEmu::gl {
@@ -45,19 +44,18 @@ void TextureLoader::upload(Texture& t, const platform::PixelSource& src) {
     platform::GlRenderer::uploadTexture(t.id, t.textureWidth, t.textureHeight, bytes.data());
 }
 
-Texture* TextureLoader::textureOf(const javax::microedition::lcdui::Image& image) {
+Texture* TextureLoader::textureOf(std::shared_ptr<Texture>& slot, const platform::PixelSource& src,
+                                  std::uint64_t generation) {
     if (!GLMaster::initialised()) return nullptr;
-    const platform::PixelSource src = image.pixelSource();
     if (!src.pixels || src.width <= 0 || src.height <= 0) return nullptr;
-    auto& slot = image.texture();
     if (!slot) slot = std::make_shared<Texture>();
     Texture& t = *slot;
     // A changed picture, a texture never filled, or one of a context that
     // is gone: (re)upload.
-    if (t.id == 0 || t.generation != image.generation() || t.context != GLMaster::contextSerial() ||
+    if (t.id == 0 || t.generation != generation || t.context != GLMaster::contextSerial() ||
         t.width != src.width || t.height != src.height) {
         upload(t, src);
-        t.generation = image.generation();
+        t.generation = generation;
     }
     return &t;
 }

@@ -10,10 +10,6 @@
 #include "TarvokinEmu/gl/Texture.h"
 #include "platform/RasterSurface.h"
 
-namespace javax::microedition::lcdui {
-class Image;
-}
-
 namespace TarvokinEmu::gl {
 
 class TextureLoader {
@@ -25,9 +21,12 @@ public:
     // black around it.
     static std::vector<std::uint8_t> layout(const platform::PixelSource& src, int textureWidth, int textureHeight);
 
-    // The image's texture, made or uploaded again when its pixels changed
-    // since; null when OpenGL is not running or the image is empty.
-    static Texture* textureOf(const javax::microedition::lcdui::Image& image);
+    // The texture kept in slot for a picture whose pixels are src at
+    // generation (an image's own slot, so the texture lives and goes with
+    // it): made, or uploaded again when the pixels changed since; null when
+    // OpenGL is not running or the picture is empty.
+    static Texture* textureOf(std::shared_ptr<Texture>& slot, const platform::PixelSource& src,
+                              std::uint64_t generation);
     // A texture holding src (a passing picture: drawRGB, fallback text).
     static std::unique_ptr<Texture> make(const platform::PixelSource& src);
 

@@ -35,7 +35,7 @@ void quit() {
 
 void DamagedData::watch() {
     const StateMachine::State& m = StateMachine::state();
-    if (MainCanvas::state().failedPacks.empty()) return;
+    if (MainCanvas::resources().failedPacks().empty()) return;
     if (m.state == STATE_DAMAGED_DATA || m.nextState == STATE_DAMAGED_DATA) return;
     StateMachine::setState(STATE_DAMAGED_DATA);
 }
@@ -55,7 +55,7 @@ Screen DamagedData::screen() {
         MainCanvas::setSoftkey(CMD_EXIT, 3);
     };
     screen.paint = [](Graphics& g) {
-        const auto& failures = MainCanvas::state().failedPacks;
+        const auto& failures = MainCanvas::resources().failedPacks();
         g.setClip(0, 0, kW, kH);
         g.setColor(kBackground);
         g.fillRect(0, 0, kW, kH);

@@ -214,7 +214,7 @@ bool SwingStage::setupStep(int step) {
             s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus() : w.targetCount;
             break;
         case 11: {
-            const auto& languages = MainCanvas::state().languageList;
+            const auto& languages = MainCanvas::resources().languages();
             const std::string code = languages.empty() ? std::string("en") : languages.front();
             s.textLabels = code != "en" && code != "us" && code != "xx";
             if (s.textLabels)

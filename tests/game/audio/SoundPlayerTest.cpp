@@ -24,7 +24,7 @@ TEST_F(Sound, ChannelsLoopsVolumesAndContentTypes) {
     EXPECT_TRUE(SoundPlayer::playMusic(SoundPlayer::kMenuMusic, -1, 0));
     EXPECT_EQ(sounds(), "#20 audio/mpeg start loops=-1 level=60\n");
     EXPECT_EQ(SoundPlayer::state().currentMusic, 0x10014);
-    EXPECT_FALSE(game::MainCanvas::state().packName.has_value());  // music drops the pack cache
+    EXPECT_FALSE(game::MainCanvas::resources().packName().has_value());  // music drops the pack cache
     SoundPlayer::setEffectsVolume(2);
     SoundPlayer::playEffect(0x20002);
     SoundPlayer::playSound(0x20001);
@@ -50,7 +50,7 @@ TEST_F(Sound, VolumeStepsRestartSilenceAndClamp) {
     SoundPlayer::playMusic(0x20000);
     EXPECT_EQ(sounds(), "");
     EXPECT_EQ(SoundPlayer::state().currentMusic, -1);
-    EXPECT_FALSE(game::MainCanvas::state().packName.has_value());
+    EXPECT_FALSE(game::MainCanvas::resources().packName().has_value());
     SoundPlayer::setEffectsVolume(-3);
     EXPECT_EQ(SoundPlayer::getEffectsVolume(), 0);
     SoundPlayer::playSound(0x30001);

@@ -98,7 +98,7 @@ public:
     // Changes whenever the pixels may have changed (drawing on the image).
     std::uint64_t generation() const { return buffer_ ? buffer_->generation : 0; }
     // The OpenGL texture made from the pixels (OpenGL mode), kept and freed
-    // with the image; see gl/TextureLoader.h.
+    // with the image; see TarvokinEmu/gl/TextureLoader.h.
     std::shared_ptr<TarvokinEmu::gl::Texture>& texture() const { return texture_; }
 
     Image() = default;

@@ -34,6 +34,11 @@ void drawPixels(const platform::PixelSource& src, int x, int y) {
     if (auto texture = TextureLoader::make(src)) GLMaster::drawTexture(*texture, 0, 0, src.width, src.height, x, y);
 }
 
+// The image's texture, kept with the image.
+const TarvokinEmu::gl::Texture* textureOf(const Image& image) {
+    return TextureLoader::textureOf(image.texture(), image.pixelSource(), image.generation());
+}
+
 // A clear picture the size of box.
 std::shared_ptr<platform::Picture> clearPicture(const platform::Rect& box) {
     auto picture = std::make_shared<platform::Picture>();
@@ -169,7 +174,7 @@ void OpenGlGraphicsBackend::fillRoundRect(int x, int y, int width, int height, i
 }
 
 void OpenGlGraphicsBackend::drawImage(const Image& image, int x, int y) {
-    if (const auto* texture = TextureLoader::textureOf(image))
+    if (const auto* texture = textureOf(image))
         GLMaster::drawTexture(*texture, 0, 0, texture->width, texture->height, tx(x), ty(y));
 }
 
@@ -198,14 +203,14 @@ void OpenGlGraphicsBackend::drawRegion(const Image& image, int xSrc, int ySrc, i
     default:
         // Not turned: drawn as it is inside a red frame, and red stays the
         // drawing colour, as in software.
-        if (const auto* texture = TextureLoader::textureOf(image))
+        if (const auto* texture = textureOf(image))
             GLMaster::drawTexture(*texture, xSrc, ySrc, width, height, tx(x), ty(y));
         setColor(0xFF0000);
         if (width > 0 && height > 0) drawRect(x, y, width - 1, height - 1);
         TarvokinEmu::trace("Graphics.drawRegion(transformation not emulated: " + std::to_string(transform) + ")");
         return;
     }
-    if (const auto* texture = TextureLoader::textureOf(image))
+    if (const auto* texture = textureOf(image))
         GLMaster::drawTexture(*texture, xSrc, ySrc, width, height, tx(x), ty(y), mirrorX, mirrorY);
 }
 
