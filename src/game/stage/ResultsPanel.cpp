@@ -5,6 +5,7 @@
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
+#include "game/ui/PanelWindow.h"
 #include "game/ui/TextPanel.h"
 
 namespace game::stage {
@@ -28,6 +29,9 @@ void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, in
     p.setItem(count, TextPanel::ITEM_STATIC, std::string(" "), {}, -1);
     p.setItem(count + 1, TextPanel::ITEM_STATIC, text(promptText), {}, -1);
     p.setStyle(2);
+    // The window draws the panel shifted right: its lines wrap and centre
+    // short by twice the shift, so they stand in the window's middle.
+    p.setRightReserve(2 * PanelWindow::panelOffset(Brindle::currentState()).x);
     const auto& fonts = Brindle::shared().fonts;
     p.setFonts(fonts[0], fonts[1], fonts[1]);
     // The scroll arrows' room comes out of the view, so it is added back.
@@ -36,6 +40,12 @@ void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, in
     p.setSoftkeyCommand(0, leftCommand);
     p.setSoftkeyCommand(1, rightCommand);
 }
+
+void ResultsPanel::showPrompt(TextPanel& p, bool shown) {
+    if (p.itemCount() > 0) p.setItemHidden(p.itemCount() - 1, !shown);
+}
+
+bool ResultsPanel::answerable(int t) { return t > PanelWindow::kGrowMs; }
 
 std::string ResultsPanel::countLine(int labelText, int broken, int goal) {
     return text(labelText) + " " + std::to_string(std::max(broken, 0)) + "/" + std::to_string(std::max(goal, 0));
