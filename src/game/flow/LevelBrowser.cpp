@@ -155,11 +155,18 @@ void LevelBrowser::move(int direction) {
     p.selectedLevel = next;
     if (leaves) scrollTo(next, wrapped ? kWrapScrollMs : kScrollMs);
     // The hint follows the selection.
-    if (Popup::visible() && Popup::state().marked) Popup::show(Assets::text(hintText()));
+    if (Popup::visible() && Popup::state().marked) showHintText();
+}
+
+// The hint stands in the strip above the band: the room below it is the
+// info box's.
+void LevelBrowser::showHintText() {
+    Popup::show(Assets::text(hintText()));
+    Popup::moveTo((bandTop() - Popup::state().extra) / 2);
 }
 
 void LevelBrowser::showHint() {
-    Popup::show(Assets::text(hintText()));
+    showHintText();
     Popup::open();
     Popup::state().marked = true;
 }
@@ -344,10 +351,13 @@ void LevelBrowser::drawInfo(Graphics& g) {
     int shown = full;
     if (s.infoMode == INFO_OPENING) shown = full * std::min(s.infoClock, kInfoSlideMs) / kInfoSlideMs;
     if (s.infoMode == INFO_CLOSING) shown = full * (kInfoSlideMs - std::min(s.infoClock, kInfoSlideMs)) / kInfoSlideMs;
-    // It drops out of the band's lower edge, clear of the cards.
+    // It drops out of the band's lower edge, clear of the cards, and a box
+    // too tall for the room below rises over the band's foot instead of
+    // running off the screen.
     const int w = kW - 250, x = (kW - w) / 2;
-    const int y = bandTop() + s.cardHeight + 4 - full + shown;
-    g.setClip(x, bandTop() + s.cardHeight + 4, w, shown + 6);
+    const int top = std::min(bandTop() + s.cardHeight + 4, kH - full - 2);
+    const int y = top - full + shown;
+    g.setClip(x, top, w, shown + 6);
     for (int tx = x; tx < x + w; tx += kTileStep) {
         drawFrame(g, s.frameTiles[0], 0, tx, y);
         drawFrame(g, s.frameTiles[4], 0, tx, y + full);

@@ -93,6 +93,8 @@ public:
     // The hint for a player who has not finished level 1: opened in the
     // pop-up and marked so that it follows the selection.
     static void showHint();
+    // The hint's text for the selection, in the strip above the band.
+    static void showHintText();
 
     // The info box's clock and mode.
     static void updateInfo(int ms);

@@ -7,6 +7,7 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/Assets.h"
+#include "game/flow/HelpPictures.h"
 #include "game/flow/Menus.h"
 #include "game/flow/StateMachine.h"
 #include "game/ui/PanelWindow.h"
@@ -208,7 +209,7 @@ void MenuPanels::buildMoreMenus() {
         p.setWideHighlight(200, 400);
         finish(10, 2, -1, CMD_BACK);
     }
-    if (!s.pearls) s.pearls = Assets::sprite(kPearlsSprite, false);
+    HelpPictures::load();
     const int pageTitles[] = {81, 84, 82, 83}, pageTexts[] = {76, 78, 79, 80};
     for (int i = 0; i < 4; ++i) {
         textMenu(11 + i, 1, 0, pageTitles[i]);

@@ -27,10 +27,6 @@ public:
     static constexpr int kFirstMenuSprite = 0x50200;
     static constexpr int kSliderKnob = 0x60024, kChoiceSprite = 0x60036;
     static constexpr int kSoundPicture = 0x30095, kAboutPicture = 0x3009E;
-    // Help's list and its pearls page, and what fills the room below them:
-    // a picture of the story, the results' three pearls.
-    static constexpr int kHelpMenu = 10, kPearlsPage = 12;
-    static constexpr int kHelpPicture = 0x20005, kPearlsSprite = 0x60018, kThreePearlsFrame = 18;
     // Menu actions.
     enum Action : int {
         ACT_PLAY = 0x66,
@@ -57,7 +53,9 @@ public:
         std::array<bool, kMenus> built{};
         std::array<int, kMenus> parents{};
         std::vector<TextPanel::SpriteRef> menuSprites;
-        TextPanel::SpriteRef knob, choice, pearls;
+        TextPanel::SpriteRef knob, choice;
+        // The sprites Help's pages show (HelpPictures).
+        std::vector<TextPanel::SpriteRef> helpSprites;
         // 0, 1 the splash pictures, 2 the sound question's, 3 the title.
         std::array<std::shared_ptr<javax::microedition::lcdui::Image>, 4> screenImages;
         // The full-screen mode asked for and not yet in force.

@@ -9,6 +9,7 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/flow/Assets.h"
+#include "game/flow/HelpPictures.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuBackground.h"
 #include "game/flow/MenuPanels.h"
@@ -29,7 +30,6 @@ using world::GameWorld;
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kLoadingLight = 0xFFEFB7, kLoadingDark = 0xFFBA56, kPaper = 0xFFF5DC, kInk = 0x1B1B2F;
-constexpr int kPictureGap = 24;
 
 StateMachine::State& machine() { return StateMachine::state(); }
 
@@ -67,25 +67,6 @@ void paintSoundQuestion(Graphics& g) {
     for (int i = 0; i < 3; ++i) g.drawRoundRect(x + i, y + i, kCardW - 1 - 2 * i, kCardH - 1 - 2 * i, kArc - 2 * i, kArc - 2 * i);
 }
 
-// What fills the room a short page leaves: under Help's list a picture of
-// the story, under the pearls page the three pearls it speaks of.
-void paintBelow(Graphics& g, int menu, const TextPanel& p) {
-    const int bottom = p.contentTop() + p.contentHeight();
-    if (menu == MenuPanels::kHelpMenu) {
-        if (auto image = Assets::image(MenuPanels::kHelpPicture)) {
-            const int y = std::max(bottom + kPictureGap, (bottom + kH - image->getHeight()) / 2);
-            g.setClip(0, 0, kW, kH);
-            g.drawImage(image, kW / 2, y, Graphics::HCENTER | Graphics::TOP);
-        }
-    } else if (menu == MenuPanels::kPearlsPage) {
-        if (const auto& pearls = MenuPanels::state().pearls; pearls && pearls->getCurrentAnimation()) {
-            if (pearls->getFrame() != MenuPanels::kThreePearlsFrame) pearls->setFrame(MenuPanels::kThreePearlsFrame);
-            g.setClip(0, 0, kW, kH);
-            pearls->draw(g, kW / 2, bottom + kPictureGap);
-        }
-    }
-}
-
 void paintMenu(Graphics& g) {
     const int menu = machine().menuId;
     if (menu == 1) {
@@ -95,7 +76,7 @@ void paintMenu(Graphics& g) {
     }
     if (TextPanel* p = MenuPanels::panel(menu)) {
         p->draw(g, 0, 0);
-        paintBelow(g, menu, *p);
+        HelpPictures::paint(g, menu, *p);
     }
 }
 }  // namespace

@@ -109,6 +109,9 @@ void CrashPainter::drawHud(Graphics& g) {
         const int fill = f.hitsAtStart > 0 ? (kBarH - 4) * taken / f.hitsAtStart : 0;
         g.setColor(kBarFrame);
         g.fillRect(kBarX, kBarY, kBarW, kBarH);
+        // A pale inside reads as a meter still to fill, not a bare bar.
+        g.setColor(kBarEmpty);
+        g.fillRect(kBarX + 2, kBarY + 2, kBarW - 4, kBarH - 4);
         g.setColor(kBarFill);
         g.fillRect(kBarX + 2, kBarY + 2 + (kBarH - 4 - fill), kBarW - 4, fill);
         // The target's icon names what the meter measures.

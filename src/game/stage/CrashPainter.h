@@ -15,7 +15,7 @@ public:
     using Graphics = javax::microedition::lcdui::Graphics;
     static constexpr int kBandColour = 0xF79300;
     static constexpr int kLaunchCounterX = 40, kLaunchCounterY = 52;
-    static constexpr int kBarFrame = 0x1B1B2F, kBarFill = 0xFFB347;
+    static constexpr int kBarFrame = 0x1B1B2F, kBarFill = 0xFFB347, kBarEmpty = 0xFFF5DC;
 
     // The frame of state 1002; nothing when no step ran since the last one
     // (unless the screen shakes, which needs every frame drawn).

@@ -20,7 +20,7 @@ TextPanel& panel() { return GameWorld::state().resultsPanel; }
 
 std::string text(int id) { return MainCanvas::text(id).value_or(""); }
 
-// Broken against the HUD's goal (all targets once the level was finished).
+// Broken against the level's goal, as the HUD counts.
 std::string targetsLine() {
     return ResultsPanel::countLine(CrashStage::kTargetsText, GameWorld::destroyedTargets(),
                                    CrashStage::state().goalCount);
@@ -43,7 +43,10 @@ void CrashPanels::buildResults(int grade) {
                         {text(grade >= 3 ? CrashStage::kPerfectText : CrashStage::kClearedText), targetsLine(),
                          ResultsPanel::scoreLine(CrashStage::kScoreText, s.score)},
                         ResultsPanel::kContinuePromptText, CrashStage::kCommandConfirm, -1);
+    showPrompt(false);
 }
+
+void CrashPanels::showPrompt(bool shown) { ResultsPanel::showPrompt(panel(), shown); }
 
 void CrashPanels::buildFailure() {
     ResultsPanel::build(panel(), {text(CrashStage::kFailedText), targetsLine()}, ResultsPanel::kRetryPromptText,

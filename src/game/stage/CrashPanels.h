@@ -26,6 +26,8 @@ public:
     // on the right.
     static void buildFailure();
     // The failure panel's softkeys again (back from the pause menu).
+    // The results' prompt, shown once FIRE takes them.
+    static void showPrompt(bool shown);
     static void resumePanel();
     static void panelKey(int code, int type);
     static void updatePanel(int dt);

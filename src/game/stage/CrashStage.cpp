@@ -10,6 +10,7 @@
 #include "game/audio/SoundPlayer.h"
 #include "game/format/ProgressRecord.h"
 #include "game/stage/CrashPanels.h"
+#include "game/stage/ResultsPanel.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/world/FixedMath.h"
 #include "game/world/LevelLoader.h"
@@ -181,12 +182,13 @@ bool CrashStage::setupStep(int step) {
             s.introTimer = 0;
             s.phase = INTRO;
             break;
-        case 11: {
+        case 11:
             s.resultsTimer = s.wipeTimer = s.failTimer = s.finaleTimer = 0;
-            const int stored = progress().levelGrade[static_cast<std::size_t>(s.level)];
-            s.goalCount = stored > 1 ? GameWorld::placedTargets() : w.targetCount;
+            // The level's goal on every play, first or again: the HUD, the
+            // results and the briefing all count against the same number,
+            // and the pearls say how far past it a run went.
+            s.goalCount = w.targetCount;
             break;
-        }
         default: return true;
     }
     return false;
@@ -386,6 +388,7 @@ void CrashStage::update(int dt) {
             s.resultsCharacter.update(dt);
             if (s.resultsTimer > kWipeMs && !s.resultsReady) {
                 s.resultsReady = true;
+                CrashPanels::showPrompt(true);
                 MainCanvas::clearSoftkeys();
                 MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
             }
@@ -524,7 +527,9 @@ void CrashStage::onKey(int type, int code, int action) {
         return;
     }
     if (s.phase == FAILED) {
-        if ((command && code == kCommandRetry) || (fire && type == GameMidlet::KEY_PRESSED)) leave(Request::RETRY);
+        // A FIRE meant for the last launch does not retry unseen.
+        const bool answered = fire && type == GameMidlet::KEY_PRESSED && ResultsPanel::answerable(s.failTimer);
+        if ((command && code == kCommandRetry) || answered) leave(Request::RETRY);
         else if (command && (code == kCommandLevels || code == kCommandQuit)) leave(Request::LEVEL_SELECT);
         return;
     }
@@ -533,6 +538,7 @@ void CrashStage::onKey(int type, int code, int action) {
         else if (code == kCommandConfirm && (s.phase == RESULTS || s.phase == WIPE)) {
             s.phase = RESULTS;
             s.resultsReady = true;
+            CrashPanels::showPrompt(true);
             pressFire();
         }
         return;

@@ -5,6 +5,7 @@
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
+#include "game/ui/PanelWindow.h"
 #include "game/ui/TextPanel.h"
 
 namespace game::stage {
@@ -12,7 +13,7 @@ namespace game::stage {
 namespace {
 constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
 // Tall enough that the window (which keeps the panel's height less its
-// origin) holds the lines and the prompt.
+// origin) holds the most lines a panel has and the prompt.
 constexpr int kPanelHeight = H / 2 + 80;
 
 std::string text(int id) { return MainCanvas::text(id).value_or(""); }
@@ -28,14 +29,29 @@ void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, in
     p.setItem(count, TextPanel::ITEM_STATIC, std::string(" "), {}, -1);
     p.setItem(count + 1, TextPanel::ITEM_STATIC, text(promptText), {}, -1);
     p.setStyle(2);
+    // The window draws the panel shifted right: its lines wrap and centre
+    // short by twice the shift, so they stand in the window's middle.
+    p.setRightReserve(2 * PanelWindow::panelOffset(Brindle::currentState()).x);
     const auto& fonts = Brindle::shared().fonts;
     p.setFonts(fonts[0], fonts[1], fonts[1]);
     // The scroll arrows' room comes out of the view, so it is added back.
     const TextPanel::Shared& shared = TextPanel::shared();
-    p.setBounds((W - kWidth) / 2, H / 4, kWidth, kPanelHeight + shared.upArrowHeight + shared.downArrowHeight);
+    const int x = (W - kWidth) / 2, y = H / 4, h = kPanelHeight + shared.upArrowHeight + shared.downArrowHeight;
+    p.setBounds(x, y, kWidth, h);
+    // The window shrinks to its lines, as much room below them as above.
+    const auto window = PanelWindow::windowRect(p, PanelWindow::kGrowMs + 1);
+    const int textTop = p.originY() + PanelWindow::panelOffset(Brindle::currentState()).y + p.contentTop();
+    const int spare = (window.y + window.h - textTop - p.contentHeight()) - (textTop - window.y);
+    if (spare > 0) p.setBounds(x, y, kWidth, h - spare);
     p.setSoftkeyCommand(0, leftCommand);
     p.setSoftkeyCommand(1, rightCommand);
 }
+
+void ResultsPanel::showPrompt(TextPanel& p, bool shown) {
+    if (p.itemCount() > 0) p.setItemHidden(p.itemCount() - 1, !shown);
+}
+
+bool ResultsPanel::answerable(int t) { return t > PanelWindow::kGrowMs; }
 
 std::string ResultsPanel::countLine(int labelText, int broken, int goal) {
     return text(labelText) + " " + std::to_string(std::max(broken, 0)) + "/" + std::to_string(std::max(goal, 0));

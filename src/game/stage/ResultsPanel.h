@@ -25,6 +25,11 @@ public:
     // Lines and then the prompt; left and right softkey commands (-1 none).
     static void build(TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
                       int rightCommand);
+    // The prompt stands only while FIRE answers the panel.
+    static void showPrompt(TextPanel& p, bool shown);
+    // Whether a panel opened t ms ago takes FIRE: once its window has grown
+    // and its text (prompt included) shows.
+    static bool answerable(int t);
     // "Targets broken 3/2": broken against the goal, as the HUD counts.
     static std::string countLine(int labelText, int broken, int goal);
     static std::string scoreLine(int labelText, int score);

@@ -343,6 +343,9 @@ void SwingStage::update(int dt) {
         }
         case FAILED:
             s.failPanel.update(dt);
+            // FIRE retries once the panel (and its prompt) shows; a press
+            // before that was meant for the last drop.
+            if (!ResultsPanel::answerable(s.phaseTimer)) s.heldBits &= ~kHeldFire;
             if (s.heldBits & kHeldFire) {
                 MainCanvas::clearSoftkeys();
                 MainCanvas::setSoftkey(kCommandPause, 0);
@@ -369,7 +372,9 @@ void SwingStage::update(int dt) {
             ResultsPanel::stepPearls(s.pearls, bonusStars(), dt);
             Popup::state().panel.update(dt);
             w.resultsPanel.update(dt);
-            // One level end, however long FIRE is held.
+            // One level end, however long FIRE is held, and only once the
+            // panel and its prompt show.
+            if (!ResultsPanel::answerable(w.panelTimer)) s.fireDown = false;
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
                 MainCanvas::clearSoftkeys();

@@ -1,5 +1,6 @@
 #include "game/ui/Popup.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/Brindle.h"
@@ -37,12 +38,21 @@ void Popup::create() {
     s.created = true;
 }
 
-int Popup::bandTop() { return kH - MainCanvas::state().softkeyBarHeight - state().extra; }
+int Popup::bandTop() {
+    return state().top >= 0 ? state().top : kH - MainCanvas::state().softkeyBarHeight - state().extra;
+}
 
 void Popup::show(const std::string& text) {
     State& s = state();
     if (!s.created) create();
+    s.top = -1;
     s.panel.setTitle(text, nullptr);
+    s.panel.setBounds(0, bandTop(), kW, kH);
+}
+
+void Popup::moveTo(int y) {
+    State& s = state();
+    s.top = std::max(y, 0);
     s.panel.setBounds(0, bandTop(), kW, kH);
 }
 

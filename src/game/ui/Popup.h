@@ -32,6 +32,8 @@ public:
         // level browser rewrites the message after a move while it is set).
         bool marked = false;
         bool created = false;
+        // A top edge of the band's own, or -1: just above the softkey bar.
+        int top = -1;
     };
     static State& state();
     static void resetClassState();
@@ -41,6 +43,9 @@ public:
     static void create();
     // The message, centred; the band's place above the softkey bar.
     static void show(const std::string& text);
+    // The shown band's top edge at y instead (a screen with its own use for
+    // the room above the softkeys).
+    static void moveTo(int y);
     static void open();
     // Slides out when opening or shown.
     static void close();
@@ -50,7 +55,8 @@ public:
     static void draw(Graphics& g);
 
     static bool visible() { return state().phase != HIDDEN; }
-    // The band's top edge (screen height - softkey bar - band height).
+    // The band's top edge (screen height - softkey bar - band height,
+    // unless moved).
     static int bandTop();
     // 0 when nothing shows; 255 shown; timer / 4 while sliding.
     static int progress();

@@ -240,6 +240,7 @@ void TextPanel::setItemValue(int index, int value) {
 }
 
 void TextPanel::setItemDisabled(int index, bool disabled) { itemAt(index).disabled = disabled; }
+void TextPanel::setItemHidden(int index, bool hidden) { itemAt(index).hidden = hidden; }
 
 // ---- selection -----------------------------------------------------------
 
@@ -740,6 +741,7 @@ void TextPanel::draw(Graphics& g, int x, int y) {
 
 void TextPanel::drawItem(Graphics& g, int index, int viewX, int rowY) {
     Item& it = items_[static_cast<std::size_t>(index)];
+    if (it.hidden) return;
     const int state = itemState(index);
     const int colour = labelColour(index);
     if (mode_ == MODE_TEXT) {

@@ -66,6 +66,8 @@ public:
         SpriteRef sprite;
         int action = 0;
         bool disabled = false;
+        // Keeps its room but draws nothing.
+        bool hidden = false;
         int value = 0, valueCount = 0;
         std::vector<std::string> choiceTexts;
         std::vector<std::shared_ptr<Image>> choiceImages;
@@ -112,6 +114,7 @@ public:
     void setItemValue(int index, int value);
     int itemValue(int index) const { return item(index).value; }
     void setItemDisabled(int index, bool disabled);
+    void setItemHidden(int index, bool hidden);
     // Item colours follow the style; this one marks the selected row.
     void setHighlightColour(int colour) { highlightColour_ = colour; }
     // The wide (capped) bar starts inset px into the content and is

@@ -204,6 +204,7 @@ protected:
         for (int i = 0; i < destroyed; ++i) GameWorld::countStat(4, 1);
         world().targetCount = targetCount;
         Brindle::shared().progress.levelGrade[1] = storedGrade;
+        CrashStage::setupStep(11);  // the HUD's goal, as a stage start sets it
         stage().phase = CrashStage::TALLY;
         CrashStage::update(kStep);
     }
@@ -234,6 +235,14 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
         SetUp();
         tally(4, c.destroyed, 2, c.storedGrade);
         EXPECT_EQ(stage().phase, c.phase);
+        // First play or again, the HUD and the results count against the
+        // level's goal, as the briefing states it.
+        EXPECT_EQ(stage().goalCount, 2);
+        const TextPanel& p = world().resultsPanel;
+        const std::string count = " " + std::to_string(c.destroyed) + "/2";
+        bool counted = false;
+        for (int i = 0; i < p.itemCount(); ++i) counted |= p.item(i).label && p.item(i).label->ends_with(count);
+        EXPECT_TRUE(counted) << count;
         if (c.phase == CrashStage::WIPE) {
             EXPECT_EQ(stage().grade, c.grade);
             EXPECT_EQ(stage().gradeImproved, c.improved);
@@ -242,17 +251,35 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
 }
 
 // FIRE held from the tally on does not pass the results unseen; a press
-// once they are up ends the level once, however long it is held.
+// once they are up ends the level once, however long it is held. Their
+// prompt shows exactly while FIRE is taken.
 TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
+    auto promptShown = [] {
+        const TextPanel& p = world().resultsPanel;
+        return !p.item(p.itemCount() - 1).hidden;
+    };
     for (bool finale : {false, true}) {
         TearDown();
         SetUp();
         tally(3, 3, 2);
         world().finale.present = finale;
         fireKey(GameMidlet::KEY_PRESSED);
+        EXPECT_FALSE(promptShown());
+        // The band still rising off the results: no prompt, no level end.
+        int frames = 0;
+        while (stage().phase != CrashStage::RESULTS && frames++ < 300) levelEnds(1);
+        levelEnds(CrashStage::kWipeMs / 40);
+        EXPECT_FALSE(stage().resultsReady);
+        EXPECT_FALSE(promptShown());
+        fireKey(GameMidlet::KEY_RELEASED);
+        fireKey(GameMidlet::KEY_PRESSED);
+        EXPECT_EQ(levelEnds(1), 0);
+        fireKey(GameMidlet::KEY_RELEASED);
+        fireKey(GameMidlet::KEY_PRESSED);
         EXPECT_EQ(levelEnds(300), 0);
         EXPECT_EQ(stage().phase, CrashStage::RESULTS);
         EXPECT_TRUE(stage().resultsReady);
+        EXPECT_TRUE(promptShown());
         fireKey(GameMidlet::KEY_RELEASED);
         fireKey(GameMidlet::KEY_PRESSED);
         EXPECT_EQ(levelEnds(100), 1);
@@ -331,6 +358,12 @@ TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
         SetUp();
         tally(3, 1, 2);
         ASSERT_EQ(stage().phase, CrashStage::FAILED);
+        // FIRE before the panel and its prompt show was meant for the last
+        // launch: it does not retry.
+        fireKey(GameMidlet::KEY_PRESSED);
+        fireKey(GameMidlet::KEY_RELEASED);
+        EXPECT_EQ(CrashStage::takeRequest(), CrashStage::Request::NONE);
+        levelEnds(game::PanelWindow::kGrowMs / 20 + 1);
         CrashStage::onKey(c.type, c.code, c.action);
         EXPECT_EQ(CrashStage::takeRequest(), c.request);
     }

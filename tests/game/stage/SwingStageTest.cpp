@@ -4,6 +4,7 @@
 // and the requests the stage leaves for its host.
 #include "SwingFixture.h"
 #include "game/MainCanvas.h"
+#include "game/ui/PanelWindow.h"
 #include "game/world/FixedMath.h"
 #include "game/world/TileCollision.h"
 
@@ -165,7 +166,13 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         EXPECT_TRUE(shows(" " + std::to_string(c.broken) + "/" + std::to_string(c.target)));
         EXPECT_TRUE(shows(" " + std::to_string(5 * c.broken)));
         EXPECT_GE(lines.size(), 4u);
-        // FIRE held over many frames ends the level once.
+        // FIRE before the panel and its prompt show does nothing; held
+        // over many frames once they do, it ends the level once.
+        SwingStage::key('5', GameMidlet::KEY_PRESSED);
+        SwingStage::update(20);
+        EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+        SwingStage::key('5', GameMidlet::KEY_RELEASED);
+        run(game::PanelWindow::kGrowMs);
         SwingStage::key('5', GameMidlet::KEY_PRESSED);
         int ends = 0;
         for (int i = 0; i < 20; ++i) {
@@ -188,6 +195,12 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     run(40);
     EXPECT_EQ(stage().swingPhase, SwingStage::FAILED);
     EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+    // A FIRE still meant for the last drop does not retry unseen.
+    SwingStage::key('5', GameMidlet::KEY_PRESSED);
+    run(20);
+    SwingStage::key('5', GameMidlet::KEY_RELEASED);
+    EXPECT_EQ(stage().swingPhase, SwingStage::FAILED);
+    run(game::PanelWindow::kGrowMs);
     SwingStage::key('5', GameMidlet::KEY_PRESSED);
     run(20);
     SwingStage::key('5', GameMidlet::KEY_RELEASED);
