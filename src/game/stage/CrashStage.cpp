@@ -182,13 +182,15 @@ bool CrashStage::setupStep(int step) {
             s.introTimer = 0;
             s.phase = INTRO;
             break;
-        case 11:
+        case 11: {
             s.resultsTimer = s.wipeTimer = s.failTimer = s.finaleTimer = 0;
-            // The level's goal on every play, first or again: the HUD, the
-            // results and the briefing all count against the same number,
-            // and the pearls say how far past it a run went.
-            s.goalCount = w.targetCount;
+            // A first play counts against the level's goal; once the level is
+            // finished, against every target (what the third pearl asks).
+            // The HUD, the results and the failure panel share this count.
+            const int stored = progress().levelGrade[static_cast<std::size_t>(s.level)];
+            s.goalCount = stored > 1 ? GameWorld::placedTargets() : w.targetCount;
             break;
+        }
         default: return true;
     }
     return false;

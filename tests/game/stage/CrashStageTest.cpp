@@ -235,9 +235,9 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
         SetUp();
         tally(4, c.destroyed, 2, c.storedGrade);
         EXPECT_EQ(stage().phase, c.phase);
-        // First play or again, the HUD and the results count against the
-        // level's goal, as the briefing states it.
-        EXPECT_EQ(stage().goalCount, 2);
+        // A first play counts against the level's goal, a finished level
+        // against all its targets; the HUD and the results alike.
+        EXPECT_EQ(stage().goalCount, c.storedGrade > 1 ? 4 : 2);
         const TextPanel& p = world().resultsPanel;
         const std::string count = " " + std::to_string(c.destroyed) + "/2";
         bool counted = false;
