@@ -1,5 +1,7 @@
 #include "Inspect.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
@@ -10,6 +12,7 @@
 #include "Pictures.h"
 #include "game/format/GameFontData.h"
 #include "game/format/LevelFile.h"
+#include "game/world/ThemePalette.h"
 
 namespace content {
 
@@ -19,6 +22,8 @@ using game::format::LevelFile;
 using game::format::PackFile;
 
 namespace {
+
+constexpr int kLevelTableMap = 44;  // the map holding the level table
 
 std::int32_t parseId(const std::string& s) {
     try {
@@ -155,6 +160,32 @@ int level(const DataSet& data, int map) {
     return 0;
 }
 
+// The theme a map is drawn with: a swing map the swing stage's own, a
+// crash map its level's; a map the level table does not name the swing one.
+int mapTheme(const DataSet& data, int map) {
+    using game::world::ThemePalette;
+    try {
+        const auto table = LevelFile::read(data.entry(0x10002), kLevelTableMap);
+        for (const auto& r : table.records) {
+            const auto& v = r.values;
+            if (r.code == LevelFile::LevelRow && v.size() >= 5 && v[4] == map && v[3] != map)
+                return std::clamp(v[2], 0, ThemePalette::kThemes - 1);
+        }
+    } catch (const std::exception&) {
+    }
+    return ThemePalette::kSwingTheme;
+}
+
+// A colour t/span of the way from a to b, channel by channel.
+std::uint32_t mix(int a, int b, int t, int span) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= static_cast<std::uint32_t>(ca + (cb - ca) * t / span) << shift;
+    }
+    return out;
+}
+
 int levelPng(const DataSet& data, int map, const fs::path& out) {
     const auto m = LevelFile::read(data.entry(0x10002), map);
     const auto desc = data.entry(0x60012);
@@ -163,7 +194,14 @@ int levelPng(const DataSet& data, int map, const fs::path& out) {
     const platform::Picture tiles = data.rawPicture(raw, desc[5], 0, 1);
     const int perRow = tiles.width / 40;
     Rgba img(m.cols * 40, m.rows * 32);
-    img.fillRect(0, 0, img.width, img.height, 0xFF8ED1E6);
+    const auto& c = game::world::ThemePalette::kColours[static_cast<std::size_t>(mapTheme(data, map))];
+    // The sky fades into its band down to the middle, the ground band below.
+    const int half = std::max(1, img.height / 2);
+    for (int y = 0; y < img.height; ++y) {
+        const bool sky = y < half;
+        const int t = sky ? y : y - half, span = sky ? half : std::max(1, img.height - half);
+        img.fillRect(0, y, img.width, 1, 0xFF000000u | mix(sky ? c[0] : c[2], sky ? c[1] : c[3], t, span));
+    }
     for (int r = 0; r < m.rows; ++r)
         for (int c = 0; c < m.cols; ++c) {
             const int code = static_cast<std::uint8_t>(m.cell(c, r));

@@ -7,6 +7,7 @@
 #include "game/ui/ScreenEffects.h"
 #include "game/world/FixedMath.h"
 #include "game/world/FrameBoxes.h"
+#include "game/world/ThemePalette.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -39,10 +40,10 @@ struct ThemeRow {
     std::array<int, 4> colours;
 };
 constexpr std::array<ThemeRow, 4> kThemes = {{
-    {0x40074, 0x40076, false, {0xFFA055, 0xFFFD7D, 0x99E6FF, 0x8D7E7F}},
-    {0x400A5, 0x400A3, false, {0x8BCAFF, 0xFEF001, 0xA9DCEA, 0xFCFFFF}},
-    {0x50001, -1, false, {0x5596B1, 0x846D51, 0x846D51, 0xC4641D}},
-    {0x50008, 0x50007, true, {0x45C4ED, 0xF2D4D8, 0xFFFFFF, 0xB6DBF3}},
+    {0x40074, 0x40076, false, ThemePalette::kColours[0]},
+    {0x400A5, 0x400A3, false, ThemePalette::kColours[1]},
+    {0x50001, -1, false, ThemePalette::kColours[2]},
+    {0x50008, 0x50007, true, ThemePalette::kColours[3]},
 }};
 
 // Kinds that may push out a live spark (kind 11) when the pool is full.
