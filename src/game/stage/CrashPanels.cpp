@@ -20,7 +20,7 @@ TextPanel& panel() { return GameWorld::state().resultsPanel; }
 
 std::string text(int id) { return MainCanvas::text(id).value_or(""); }
 
-// Broken against the level's goal, as the HUD counts.
+// Broken against the HUD's count: the goal, or every target on a replay.
 std::string targetsLine() {
     return ResultsPanel::countLine(CrashStage::kTargetsText, GameWorld::destroyedTargets(),
                                    CrashStage::state().goalCount);

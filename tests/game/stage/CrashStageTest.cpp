@@ -239,7 +239,7 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
         // against all its targets; the HUD and the results alike.
         EXPECT_EQ(stage().goalCount, c.storedGrade > 1 ? 4 : 2);
         const TextPanel& p = world().resultsPanel;
-        const std::string count = " " + std::to_string(c.destroyed) + "/2";
+        const std::string count = " " + std::to_string(c.destroyed) + "/" + std::to_string(stage().goalCount);
         bool counted = false;
         for (int i = 0; i < p.itemCount(); ++i) counted |= p.item(i).label && p.item(i).label->ends_with(count);
         EXPECT_TRUE(counted) << count;
