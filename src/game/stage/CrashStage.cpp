@@ -9,8 +9,10 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/format/ProgressRecord.h"
+#include "game/stage/CrashPainter.h"
 #include "game/stage/CrashPanels.h"
 #include "game/stage/ResultsPanel.h"
+#include "game/stage/StageSprites.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/world/FixedMath.h"
 #include "game/world/LevelLoader.h"
@@ -74,17 +76,37 @@ int CrashStage::levelParam(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
-void CrashStage::request(Request r, int result) {
+void CrashStage::request(Stage::Request r, int result) {
     State& s = state();
     s.request = r;
     s.requestResult = result;
 }
 
-CrashStage::Request CrashStage::takeRequest() {
+Stage::Request CrashStage::takeRequest() {
     State& s = state();
-    const Request r = s.request;
-    s.request = Request::NONE;
+    const Stage::Request r = s.request;
+    s.request = Stage::Request::NONE;
     return r;
+}
+
+Stage::Outcome CrashStage::outcome() {
+    const State& s = state();
+    return {s.requestResult, s.grade, s.score};
+}
+
+Stage CrashStage::stage() {
+    Stage stage;
+    stage.music = SoundPlayer::kCrashMusic;
+    stage.prepareLoad = &GameWorld::clearEffects;
+    stage.setupStep = &setupStep;
+    stage.enter = &enter;
+    stage.update = &update;
+    stage.paint = &CrashPainter::paint;
+    stage.key = &key;
+    stage.pointer = &pointer;
+    stage.takeRequest = &takeRequest;
+    stage.outcome = &outcome;
+    return stage;
 }
 
 // ---- setup ----
@@ -127,7 +149,7 @@ bool CrashStage::setupStep(int step) {
             } catch (const std::exception& e) {
                 platform::Console::println("crash stage of level " + std::to_string(s.level) + " not loaded: " + e.what());
                 s.loadFailed = true;
-                request(Request::LEVEL_SELECT);
+                request(Stage::Request::LEVEL_SELECT);
                 return true;
             }
             break;
@@ -139,8 +161,8 @@ bool CrashStage::setupStep(int step) {
             break;
         case 5: {
             w.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
-            s.launchIcon = GameWorld::makeSprite(kLaunchIcon, false);
-            s.launchDigits = GameWorld::makeSprite(kLaunchDigits, false);
+            s.launchIcon = GameWorld::makeSprite(StageSprites::kLaunchIcon, false);
+            s.launchDigits = GameWorld::makeSprite(StageSprites::kLaunchDigits, false);
             s.hudBadge = GameWorld::makeSprite(kHudBadge, false);
             s.aimRing = GameWorld::makeSprite(kAimRing, false);
             s.aimPointer = GameWorld::makeSprite(kAimPointer, false);
@@ -148,8 +170,8 @@ bool CrashStage::setupStep(int step) {
             w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
-            for (auto [sprite, id] : {std::pair{&s.targetIcon, kTargetIcon}, {&s.launchCounter, kLaunchCounter},
-                                      {&s.separator, kSeparator}, {&s.goalDigits, kGoalDigits}})
+            for (auto [sprite, id] : {std::pair{&s.targetIcon, kTargetIcon}, {&s.launchCounter, StageSprites::kLaunchCounter},
+                                      {&s.separator, StageSprites::kSeparator}, {&s.goalDigits, StageSprites::kGoalDigits}})
                 if (!sprite->getCurrentAnimation()) *sprite = GameWorld::makeSprite(id, false);
             if (!w.barrier.getCurrentAnimation()) w.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
             break;
@@ -351,15 +373,6 @@ void CrashStage::panToStart(int ms) {
 
 // ---- frames ----
 
-void CrashStage::tick(int frameMs) {
-    State& s = state();
-    s.accumulator = FixedMath::add(s.accumulator, std::max(frameMs, 0));
-    if (s.accumulator < kMinStepMs) return;
-    const int dt = std::min(s.accumulator, kMaxStepMs);
-    s.accumulator = 0;
-    update(dt);
-}
-
 void CrashStage::update(int dt) {
     State& s = state();
     GameWorld::State& w = world();
@@ -398,7 +411,7 @@ void CrashStage::update(int dt) {
                 s.fireLatch = false;
                 s.levelEnded = true;
                 MainCanvas::clearSoftkeys();
-                request(Request::LEVEL_END, w.finale.present ? 2 : 1);
+                request(Stage::Request::LEVEL_END, w.finale.present ? 2 : 1);
             }
             break;
         case FINALE:
@@ -508,16 +521,18 @@ void CrashStage::pressFire() {
 
 void CrashStage::releaseFire() { state().fireLatch = false; }
 
-void CrashStage::onPointer(int type) {
-    if (type == GameMidlet::POINTER_PRESS) onKey(GameMidlet::KEY_PRESSED, 0, kFireDigit);
-    else if (type == GameMidlet::POINTER_RELEASE) onKey(GameMidlet::KEY_RELEASED, 0, kFireDigit);
+void CrashStage::pointer(int type) {
+    if (type == GameMidlet::POINTER_PRESS) keyAction(0, GameMidlet::KEY_PRESSED, kFireDigit);
+    else if (type == GameMidlet::POINTER_RELEASE) keyAction(0, GameMidlet::KEY_RELEASED, kFireDigit);
 }
 
-void CrashStage::onKey(int type, int code, int action) {
+void CrashStage::key(int code, int type) { keyAction(code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(code)); }
+
+void CrashStage::keyAction(int code, int type, int action) {
     State& s = state();
     const bool command = type == GameMidlet::KEY_COMMAND;
     const bool fire = action == kFireDigit && !command;
-    auto leave = [&](Request r) {
+    auto leave = [&](Stage::Request r) {
         MainCanvas::clearSoftkeys();
         MainCanvas::setSoftkey(kCommandPause, 0);
         request(r);
@@ -531,12 +546,12 @@ void CrashStage::onKey(int type, int code, int action) {
     if (s.phase == FAILED) {
         // A FIRE meant for the last launch does not retry unseen.
         const bool answered = fire && type == GameMidlet::KEY_PRESSED && ResultsPanel::answerable(s.failTimer);
-        if ((command && code == kCommandRetry) || answered) leave(Request::RETRY);
-        else if (command && (code == kCommandLevels || code == kCommandQuit)) leave(Request::LEVEL_SELECT);
+        if ((command && code == kCommandRetry) || answered) leave(Stage::Request::SWING_STAGE);
+        else if (command && (code == kCommandLevels || code == kCommandQuit)) leave(Stage::Request::LEVEL_SELECT);
         return;
     }
     if (command) {
-        if (code == kCommandPause) request(Request::PAUSE);
+        if (code == kCommandPause) request(Stage::Request::PAUSE);
         else if (code == kCommandConfirm && (s.phase == RESULTS || s.phase == WIPE)) {
             s.phase = RESULTS;
             s.resultsReady = true;
@@ -551,6 +566,11 @@ void CrashStage::onKey(int type, int code, int action) {
     } else if (type == GameMidlet::KEY_RELEASED) {
         releaseFire();
     }
+}
+
+void CrashStage::enter(bool returning) {
+    if (returning) GameWorld::setTheme(world().levelTable[static_cast<std::size_t>(state().level)][3]);
+    resume();
 }
 
 void CrashStage::resume() {

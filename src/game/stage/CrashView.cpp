@@ -56,11 +56,11 @@ void CrashView::onLifecycle(int event) {
 
 void CrashView::onKey(int key, int type) {
     if (!ready_) return;
-    CrashStage::onKey(type, key, type == KEY_COMMAND ? 0 : MainCanvas::keyToDigit(key));
+    CrashStage::key(key, type);
 }
 
 void CrashView::onPointer(int, int, int type) {
-    if (ready_) CrashStage::onPointer(type);
+    if (ready_) CrashStage::pointer(type);
 }
 
 // The game's fonts, commands and saved progress, as the boot and data
@@ -106,7 +106,7 @@ void CrashView::handle() {
     auto& p = Brindle::shared().progress;
     const auto& s = CrashStage::state();
     switch (CrashStage::takeRequest()) {
-        case CrashStage::Request::LEVEL_END: {
+        case Stage::Request::LEVEL_END: {
             const auto end = SavedGame::levelEnd(p, s.level, s.requestResult, s.grade, s.score);
             const bool saved = SavedGame::saveProgress(p);
             platform::Console::println("level " + std::to_string(s.level) + " ended: result " + std::to_string(s.requestResult) + ", stars " +
@@ -115,9 +115,9 @@ void CrashView::handle() {
             bank();
             break;
         }
-        case CrashStage::Request::RETRY: bank(); break;
-        case CrashStage::Request::LEVEL_SELECT:
-        case CrashStage::Request::PAUSE: destroyApp(false); break;
+        case Stage::Request::SWING_STAGE: bank(); break;
+        case Stage::Request::LEVEL_SELECT:
+        case Stage::Request::PAUSE: destroyApp(false); break;
         default: break;
     }
 }
@@ -126,7 +126,7 @@ void CrashView::tick(int frameMs) {
     if (!opened_) open();
     if (!ready_) {
         ready_ = CrashStage::setupStep(setupStep_++);
-        if (ready_) CrashStage::resume();
+        if (ready_) CrashStage::enter(false);
         redrawRequested = true;
         // The goal may be set for trying the results on any map.
         if (ready_ && std::getenv("TIDEPOOL_TARGET")) {
@@ -135,7 +135,8 @@ void CrashView::tick(int frameMs) {
             CrashStage::state().goalCount = w.targetCount;
         }
     } else {
-        CrashStage::tick(frameMs);
+        // A step each frame, as the swing stage's view takes them.
+        CrashStage::update(std::clamp(frameMs, 1, 200));
     }
     const int phase = CrashStage::state().phase;
     if (ready_ && phase != lastPhase_) {

@@ -6,6 +6,7 @@
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 #include "game/stage/ResultsPanel.h"
+#include "game/stage/StageSprites.h"
 #include "game/stage/SwingStage.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/PanelWindow.h"
@@ -30,7 +31,6 @@ constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
 constexpr int kSpacingNum = 30, kSpacingDen = 20;
 constexpr int kWalkFrameMs = 126, kClimbFrameMs = 234, kWalkBackFrameMs = 100;
 constexpr int kHangingOffset = 8;  // queue further left while a rope hangs
-constexpr int kSeparatorFrame = 11;
 constexpr int kGoalRight = W - 25, kGoalTop = 35;
 
 using State = SwingStage::State;
@@ -253,7 +253,7 @@ void SwingPainter::drawGoalCounter(Graphics& g) {
     State& s = stage();
     const int left = drawDigitsRightAligned(g, s.goalDigits, s.bonusGoal, kGoalRight, kGoalTop);
     const int sw = std::max(1, s.goalSeparator.getExtentX());
-    drawFrame(g, s.goalSeparator, kSeparatorFrame, left - sw / 2, kGoalTop);
+    drawFrame(g, s.goalSeparator, StageSprites::kSeparatorFrame, left - sw / 2, kGoalTop);
     drawDigitsRightAligned(g, s.goalDigits, GameWorld::destroyedBonus(), left - sw, kGoalTop);
 }
 

@@ -8,6 +8,7 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/stage/ResultsPanel.h"
+#include "game/stage/StageSprites.h"
 #include "game/stage/SwingPainter.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ScreenEffects.h"
@@ -45,11 +46,10 @@ constexpr std::array<SlotSprite, 9> kSpritesFirst = {{{SwingStage::HUB, 0x30022,
 constexpr std::array<SlotSprite, 11> kSpritesSecond = {{{SwingStage::IDLE_3, 0x5004D, false}, {SwingStage::IDLE_4, 0x40013, false},
                                                         {SwingStage::IDLE_0, 0x5004A, false}, {SwingStage::IDLE_1, 0x5004C, false},
                                                         {SwingStage::IDLE_2, 0x5004B, false}, {SwingStage::ROPE_SEGMENT, 0x40001, false},
-                                                        {SwingStage::SHOT_ICON, 0x30043, false}, {SwingStage::SHOT_DIGITS, 0x3006B, false},
+                                                        {SwingStage::SHOT_ICON, StageSprites::kLaunchIcon, false}, {SwingStage::SHOT_DIGITS, StageSprites::kLaunchDigits, false},
                                                         {SwingStage::SMASH_TARGET, 0x50018, true}, {SwingStage::STEPPING, 0x30061, true},
                                                         {SwingStage::BAT_HEAD, 0x40035, false}}};
 constexpr std::int32_t kTrampoline = 0x5004E, kRail = 0x400A0, kAimTarget = 0x500FD, kWipe = 0x5005F;
-constexpr std::int32_t kLaunchCounter = 0x4006D, kSeparator = 0x40028, kGoalDigits = 0x4005A;
 constexpr std::int32_t kHitSoundA = 0x30004, kHitSoundB = 0x30005;
 constexpr int kSwingTheme = 3;
 constexpr int kIdleSlots[5] = {SwingStage::IDLE_0, SwingStage::IDLE_1, SwingStage::IDLE_2, SwingStage::IDLE_3, SwingStage::IDLE_4};
@@ -109,17 +109,31 @@ void SwingStage::showFrame(SpriteSheet& s, int f) {
     if (frames > 0) s.setFrame(std::clamp(f, 0, frames - 1));
 }
 
-void SwingStage::request(Request r) {
+void SwingStage::request(Stage::Request r) {
     State& s = state();
     if (s.leaving) return;
-    s.leaving = r != PAUSE_MENU;
+    s.leaving = r != Stage::Request::PAUSE;
     s.request = r;
 }
 
-SwingStage::Request SwingStage::takeRequest() {
-    const Request r = state().request;
-    state().request = NO_REQUEST;
+Stage::Request SwingStage::takeRequest() {
+    const Stage::Request r = state().request;
+    state().request = Stage::Request::NONE;
     return r;
+}
+
+Stage SwingStage::stage() {
+    Stage stage;
+    stage.music = SoundPlayer::kSwingMusic;
+    stage.setupStep = &setupStep;
+    stage.enter = &enter;
+    stage.update = &update;
+    stage.paint = &paint;
+    stage.key = &key;
+    stage.pointer = &pointer;
+    stage.takeRequest = &takeRequest;
+    stage.outcome = &outcome;
+    return stage;
 }
 
 std::string SwingStage::bankedLaunches() {
@@ -135,6 +149,7 @@ std::string SwingStage::bankedLaunches() {
 
 int SwingStage::bonusStars() { return FixedMath::gradeOf(GameWorld::destroyedBonus(), world().targetCount, GameWorld::placedBonus()); }
 int SwingStage::bonusScore() { return 5 * GameWorld::destroyedBonus(); }
+Stage::Outcome SwingStage::outcome() { return {0, bonusStars(), bonusScore()}; }
 
 // ---- setup ----
 
@@ -161,7 +176,7 @@ bool SwingStage::setupStep(int step) {
             } catch (const std::exception& e) {
                 // Nothing of this level can be played: back to the levels.
                 platform::Console::println("level " + std::to_string(w.levelNumber) + " does not load: " + e.what());
-                request(TO_LEVEL_SELECT);
+                request(Stage::Request::LEVEL_SELECT);
                 return true;
             }
             break;
@@ -194,9 +209,9 @@ bool SwingStage::setupStep(int step) {
             w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
-            s.launchCounter = GameWorld::makeSprite(kLaunchCounter, false);
-            s.goalSeparator = GameWorld::makeSprite(kSeparator, false);
-            s.goalDigits = GameWorld::makeSprite(kGoalDigits, false);
+            s.launchCounter = GameWorld::makeSprite(StageSprites::kLaunchCounter, false);
+            s.goalSeparator = GameWorld::makeSprite(StageSprites::kSeparator, false);
+            s.goalDigits = GameWorld::makeSprite(StageSprites::kGoalDigits, false);
             if (w.bonusLevel) {
                 s.resultText = MainCanvas::text(kBonusResultText).value_or("");
                 s.perfectText = MainCanvas::text(kBonusPerfectText).value_or("");
@@ -280,7 +295,7 @@ void SwingStage::startSwing() {
     s.charRadius = w.tileWidth >> 1;
     placeTip();
     s.leaving = false;
-    s.request = NO_REQUEST;
+    s.request = Stage::Request::NONE;
     moveHoldPoint(0);
     endDrop(true);
     if (setup().dropMode == PENDULUM) s.respawnDelay = 0;
@@ -355,7 +370,7 @@ void SwingStage::update(int dt) {
             [[fallthrough]];
         case END_WAIT:
             if (s.phaseTimer < kEndWaitMs) s.phaseTimer += dt;
-            else if (s.swingPhase == END_WAIT) request(TO_CRASH_STAGE);
+            else if (s.swingPhase == END_WAIT) request(Stage::Request::CRASH_STAGE);
             s.wipe.update(dt);
             GameWorld::updateEffects(dt);
             updateDecals(dt);
@@ -378,7 +393,7 @@ void SwingStage::update(int dt) {
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
                 MainCanvas::clearSoftkeys();
-                request(LEVEL_END);
+                request(Stage::Request::LEVEL_END);
             }
             break;
         default: break;
@@ -844,13 +859,13 @@ void SwingStage::key(int code, int type) {
         } else if (s.swingPhase == FAILED && (code == kCommandLevels || code == kCommandBack)) {
             MainCanvas::clearSoftkeys();
             MainCanvas::setSoftkey(kCommandPause, 0);
-            request(TO_LEVEL_SELECT);
+            request(Stage::Request::LEVEL_SELECT);
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandOk) {
             s.fireDown = true;
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandReopen) {
             w.panelTimer = w.resultsTimer = 0;
         } else if (s.swingPhase != FAILED && s.swingPhase != BONUS_RESULTS && code == kCommandPause) {
-            request(PAUSE_MENU);
+            request(Stage::Request::PAUSE);
         }
         return;
     }

@@ -18,7 +18,6 @@ namespace game::stage::testing {
 
 class CrashTest : public world::testing::WorldTest {
 protected:
-    using Stage = CrashStage;
     static constexpr int kStep = 40;  // ms, as the stage steps at 20 ms frames
 
     void SetUp() override {

@@ -187,8 +187,8 @@ TEST_F(Launches, NoLevelDataKeepsALaunchGoingPastAMinute) {
 
 TEST_F(Launches, AClickIsFire) {
     play(kRunway, 1, 8, 1);
-    CrashStage::onPointer(GameMidlet::POINTER_PRESS);
-    CrashStage::onPointer(GameMidlet::POINTER_RELEASE);
+    CrashStage::pointer(GameMidlet::POINTER_PRESS);
+    CrashStage::pointer(GameMidlet::POINTER_RELEASE);
     CrashStage::update(kStep);
     EXPECT_EQ(mode(), CrashStage::AIRBORNE);
 }
@@ -208,15 +208,25 @@ protected:
         stage().phase = CrashStage::TALLY;
         CrashStage::update(kStep);
     }
-    static int levelEnds(int frames) {
+    void SetUp() override {
+        CrashTest::SetUp();
+        pendingMs_ = 0;
+    }
+    // 20-ms frames, gathered into steps as the host takes them.
+    int levelEnds(int frames) {
         int n = 0;
         for (int f = 0; f < frames; ++f) {
-            CrashStage::tick(20);
-            n += CrashStage::takeRequest() == CrashStage::Request::LEVEL_END;
+            pendingMs_ += 20;
+            if (pendingMs_ > 20) {
+                CrashStage::update(pendingMs_);
+                pendingMs_ = 0;
+            }
+            n += CrashStage::takeRequest() == Stage::Request::LEVEL_END;
         }
         return n;
     }
-    static void fireKey(int type) { CrashStage::onKey(type, -5, 53); }
+    int pendingMs_ = 0;
+    static void fireKey(int type) { CrashStage::keyAction(-5, type, 53); }
 };
 
 TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
@@ -286,7 +296,7 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
         EXPECT_EQ(stage().requestResult, finale ? 2 : 1);
         fireKey(GameMidlet::KEY_RELEASED);
         fireKey(GameMidlet::KEY_PRESSED);
-        CrashStage::onKey(GameMidlet::KEY_COMMAND, CrashStage::kCommandConfirm, 0);
+        CrashStage::key(CrashStage::kCommandConfirm, GameMidlet::KEY_COMMAND);
         EXPECT_EQ(levelEnds(100), 0);
     }
 }
@@ -345,13 +355,13 @@ TEST_F(Tally, TheCrabRidesTheWipeButNotTheBandLeavingTheResults) {
 TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
     struct Case {
         int type, code, action;
-        CrashStage::Request request;
+        Stage::Request request;
     };
     const Case cases[] = {
-        {GameMidlet::KEY_PRESSED, -5, 53, CrashStage::Request::RETRY},
-        {GameMidlet::KEY_COMMAND, CrashStage::kCommandRetry, 0, CrashStage::Request::RETRY},
-        {GameMidlet::KEY_COMMAND, CrashStage::kCommandLevels, 0, CrashStage::Request::LEVEL_SELECT},
-        {GameMidlet::KEY_COMMAND, CrashStage::kCommandQuit, 0, CrashStage::Request::LEVEL_SELECT},
+        {GameMidlet::KEY_PRESSED, -5, 53, Stage::Request::SWING_STAGE},
+        {GameMidlet::KEY_COMMAND, CrashStage::kCommandRetry, 0, Stage::Request::SWING_STAGE},
+        {GameMidlet::KEY_COMMAND, CrashStage::kCommandLevels, 0, Stage::Request::LEVEL_SELECT},
+        {GameMidlet::KEY_COMMAND, CrashStage::kCommandQuit, 0, Stage::Request::LEVEL_SELECT},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -362,9 +372,9 @@ TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
         // launch: it does not retry.
         fireKey(GameMidlet::KEY_PRESSED);
         fireKey(GameMidlet::KEY_RELEASED);
-        EXPECT_EQ(CrashStage::takeRequest(), CrashStage::Request::NONE);
+        EXPECT_EQ(CrashStage::takeRequest(), Stage::Request::NONE);
         levelEnds(game::PanelWindow::kGrowMs / 20 + 1);
-        CrashStage::onKey(c.type, c.code, c.action);
+        CrashStage::keyAction(c.code, c.type, c.action);
         EXPECT_EQ(CrashStage::takeRequest(), c.request);
     }
 }

@@ -121,7 +121,7 @@ TEST_F(SwingPaintTest, ALevelThatDoesNotLoadGoesBackToTheLevelSelect) {
     EXPECT_TRUE(SwingStage::setupStep(1));
     EXPECT_NE(out_.str().find("level 1 does not load"), std::string::npos) << out_.str();
     SwingStage::enter(false);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::TO_LEVEL_SELECT);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::LEVEL_SELECT);
     EXPECT_NO_THROW(paintFrames(10));
 }
 
@@ -151,7 +151,7 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
         Brindle::shared().progress.selectedLevel = level;
         for (int step = 0; !SwingStage::setupStep(step); ++step) {}
         SwingStage::enter(false);
-        ASSERT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+        ASSERT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
         EXPECT_EQ(GameWorld::state().swing.dropMode, level - 1);
         untilInPlay();
         const SwingStage::State stageAt = SwingStage::state();

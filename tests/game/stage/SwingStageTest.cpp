@@ -170,14 +170,14 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         // over many frames once they do, it ends the level once.
         SwingStage::key('5', GameMidlet::KEY_PRESSED);
         SwingStage::update(20);
-        EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+        EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
         SwingStage::key('5', GameMidlet::KEY_RELEASED);
         run(game::PanelWindow::kGrowMs);
         SwingStage::key('5', GameMidlet::KEY_PRESSED);
         int ends = 0;
         for (int i = 0; i < 20; ++i) {
             SwingStage::update(20);
-            ends += SwingStage::takeRequest() == SwingStage::LEVEL_END;
+            ends += SwingStage::takeRequest() == Stage::Request::LEVEL_END;
             SwingStage::key(SwingStage::kCommandOk, GameMidlet::KEY_COMMAND);
         }
         EXPECT_EQ(ends, 1);
@@ -194,7 +194,7 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     }
     run(40);
     EXPECT_EQ(stage().swingPhase, SwingStage::FAILED);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
     // A FIRE still meant for the last drop does not retry unseen.
     SwingStage::key('5', GameMidlet::KEY_PRESSED);
     run(20);
@@ -212,7 +212,7 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     SwingStage::state().shotsLeft = 0;
     SwingStage::endDrop(true);
     SwingStage::key(SwingStage::kCommandLevels, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::TO_LEVEL_SELECT);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::LEVEL_SELECT);
 
     play(Level{});
     for (int drop = 0; drop < 7; ++drop) {
@@ -224,7 +224,7 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     int requests = 0, firstAt = -1;
     for (int frame = 1; frame <= 300; ++frame) {
         SwingStage::update(20);
-        if (SwingStage::takeRequest() != SwingStage::TO_CRASH_STAGE) continue;
+        if (SwingStage::takeRequest() != Stage::Request::CRASH_STAGE) continue;
         if (++requests == 1) firstAt = frame * 20;
     }
     EXPECT_EQ(requests, 1);
@@ -235,8 +235,8 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
 TEST_F(SwingTest, PauseAndHeldKeys) {
     play(Level{});
     SwingStage::key(SwingStage::kCommandPause, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::PAUSE_MENU);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::PAUSE);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
     SwingStage::key('4', GameMidlet::KEY_PRESSED);
     SwingStage::key('8', GameMidlet::KEY_PRESSED);
     EXPECT_EQ(stage().heldBits, SwingStage::kHeldLeft | SwingStage::kHeldDown);
