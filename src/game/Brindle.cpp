@@ -9,9 +9,11 @@
 #include "game/flow/DamagedData.h"
 #include "game/save/SavedGame.h"
 #include "game/ui/BitmapFont.h"
+#include "game/ui/PanelWindow.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/ui/TextPanel.h"
+#include "game/world/GameWorld.h"
 #include "javax/microedition/lcdui/Font.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -39,6 +41,11 @@ void Brindle::resetClassState() {
     sharedStore() = std::make_unique<Shared>();
     Popup::resetClassState();
     stateInForce = flow::STATE_BOOT;
+}
+
+void Brindle::createFrameSprite() {
+    SpriteSheet& frame = shared().panelFrame;
+    if (!frame.getCurrentAnimation()) frame = world::GameWorld::makeSprite(PanelWindow::kFrameSprite, false);
 }
 
 void Brindle::createFonts() {

@@ -21,6 +21,9 @@
 #include "game/flow/Splash.h"
 #include "game/flow/StateMachine.h"
 #include "game/format/ProgressRecord.h"
+#include "game/SpriteSheet.h"
+#include "game/stage/LaunchBank.h"
+#include "game/ui/ScreenBuffer.h"
 
 namespace game {
 
@@ -51,6 +54,11 @@ public:
         flow::LevelSelect::State levelSelect;
         flow::Notices::State notices;
         flow::RewardScreen::State reward;
+        // The swing stage's launches, spent by the crash stage.
+        stage::LaunchBank launchBank;
+        // The edges of panel windows and of the pop-up band.
+        SpriteSheet panelFrame;
+        ScreenBuffer screenBuffer;
     };
     static Shared& shared();
     static void resetClassState();
@@ -63,6 +71,8 @@ public:
     // not load is replaced by the system font it stands on (with a
     // message). Also installs them as the softkey and panel fonts.
     static void createFonts();
+    // The panel frame sprite, once.
+    static void createFrameSprite();
 
     void resetFrameClock() override {}
     void onLifecycle(int event) override;

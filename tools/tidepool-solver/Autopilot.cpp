@@ -64,13 +64,12 @@ std::int64_t crashWorth() {
 // What a drop in the swing stage is worth: bonus objects broken, a launch
 // banked, its power-ups.
 int swingWorth(int bankedBefore, int bonusBefore) {
-    const GameWorld::State& w = GameWorld::state();
     int worth = (GameWorld::destroyedBonus() - bonusBefore) * 1000;
-    if (w.launchesBanked > bankedBefore) {
+    if (Brindle::shared().launchBank.banked > bankedBefore) {
         worth += 100;
-        const auto i = static_cast<std::size_t>(w.launchesBanked - 1);
-        if (i < w.launchSmash.size() && w.launchSmash[i]) worth += 10;
-        if (i < w.launchAims.size()) worth += 10 * w.launchAims[i];
+        const auto i = static_cast<std::size_t>(Brindle::shared().launchBank.banked - 1);
+        if (i < Brindle::shared().launchBank.smash.size() && Brindle::shared().launchBank.smash[i]) worth += 10;
+        if (i < Brindle::shared().launchBank.aims.size()) worth += 10 * Brindle::shared().launchBank.aims[i];
     }
     return worth;
 }
@@ -132,7 +131,7 @@ void Autopilot::swingChoice() {
     if (s.swingPhase != SwingStage::PLAY || s.hidden || !SwingStage::batAtRest()) return;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    const int banked = GameWorld::state().launchesBanked, bonus = GameWorld::destroyedBonus();
+    const int banked = Brindle::shared().launchBank.banked, bonus = GameWorld::destroyedBonus();
     const bool powerUps = (SwingStage::unlocks() & (SwingStage::kUnlockSmashTarget | SwingStage::kUnlockAimTarget)) != 0;
     const int enough = SwingStage::bonusLevel() ? 1 << 30 : 100 + (powerUps ? 10 : 0);
     int best = -1, bestWorth = 0;
@@ -297,7 +296,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
             played = true;
             if (seeded_) GameWorld::state().random.seed = seed_;
         }
-        if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = GameWorld::state().launchesBanked;
+        if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = Brindle::shared().launchBank.banked;
         if (state == flow::STATE_SWING_STAGE || state == flow::STATE_CRASH_STAGE || state == flow::STATE_LEVEL_SELECT)
             lastStage_ = state;
         if (stop && stop()) {

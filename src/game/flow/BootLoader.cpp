@@ -110,7 +110,7 @@ int BootLoader::dataStep(int progress) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
         }
         GameWorld::initWorld();
-        GameWorld::createFrameSprite();
+        Brindle::createFrameSprite();
         return 80;
     }
     default:

@@ -72,7 +72,7 @@ void LevelBrowser::prepare() {
     s.infoMode = INFO_IDLE;
     s.infoClock = 0;
     s.infoLevel = -1;
-    world::GameWorld::markBackground();
+    Brindle::shared().screenBuffer.backgroundDirty = true;
 }
 
 bool LevelBrowser::loadStep(int step, bool withIntro) {

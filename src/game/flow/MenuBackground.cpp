@@ -55,14 +55,14 @@ void MenuBackground::draw(Graphics& g) {
 }
 
 void MenuBackground::drawCached(Graphics& g) {
-    auto& world = GameWorld::state();
-    auto& picture = GameWorld::offscreen();
-    if (world.backgroundDirty) {
+    ScreenBuffer& buffer = Brindle::shared().screenBuffer;
+    auto& picture = buffer.image();
+    if (buffer.backgroundDirty) {
         draw(*picture.getGraphics());
-        world.backgroundDirty = false;
+        buffer.backgroundDirty = false;
     }
     g.setClip(0, 0, kW, kH);
-    g.drawImage(world.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+    g.drawImage(buffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
 }
 
 }  // namespace game::flow

@@ -88,7 +88,7 @@ Screen RewardScreen::screen() {
     Screen screen;
     screen.prepareLoad = [] {
         LevelSelect::state().slideClock = 0;
-        world::GameWorld::markBackground();
+        Brindle::shared().screenBuffer.backgroundDirty = true;
     };
     screen.loadStep = [](int) {
         buildPanel();

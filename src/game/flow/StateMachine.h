@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "game/flow/GameStates.h"
+#include "game/stage/Stage.h"
 
 namespace javax::microedition::lcdui {
 class Graphics;
@@ -51,7 +52,7 @@ struct Screen {
 
 class StateMachine {
 public:
-    static constexpr int kMinStepMs = 20, kMaxStepMs = 200;
+    static constexpr int kMinStepMs = stage::Stage::kMinStepMs, kMaxStepMs = stage::Stage::kMaxStepMs;
     // musicState
     static constexpr int MUSIC_NONE = 0, MUSIC_REQUESTED = 1, MUSIC_PLAYING = 2;
 

@@ -130,7 +130,7 @@ bool CrashStage::fireInLaunch() {
             if (unlocked(kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(kTakeOffSound);
         }
     } else if (hasAimCharge() && unlocked(kUnlockAim)) {
-        w.launchAims[static_cast<std::size_t>(launchIndex())] -= 1;
+        launchBank().aims[static_cast<std::size_t>(launchIndex())] -= 1;
         updatePowered();
         c.launchMode = AIMING;
         s.aimHintArmed = false;

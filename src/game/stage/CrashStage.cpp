@@ -69,6 +69,8 @@ void CrashStage::resetClassState() { state() = State{}; }
 
 format::Progress& CrashStage::progress() { return Brindle::shared().progress; }
 
+LaunchBank& CrashStage::launchBank() { return Brindle::shared().launchBank; }
+
 bool CrashStage::unlocked(int bit) { return (world().unlocks & bit) != 0; }
 
 int CrashStage::levelParam(int i) {
@@ -129,7 +131,7 @@ bool CrashStage::setupStep(int step) {
             fresh.goalDigits = std::move(s.goalDigits);
             s = std::move(fresh);
             s.level = std::clamp(progress().selectedLevel, 1, kLastLevel);
-            s.launchesLeft = w.launchesBanked;
+            s.launchesLeft = launchBank().banked;
             GameWorld::resetStats();
             // The map is not loaded yet: this is the last map's size; the
             // crash map's own initial camera replaces it.
@@ -271,11 +273,11 @@ void CrashStage::popupDismissed() {
 
 // ---- launches ----
 
-int CrashStage::launchIndex() { return world().launchesBanked - state().launchesLeft - 1; }
+int CrashStage::launchIndex() { return launchBank().banked - state().launchesLeft - 1; }
 
 bool CrashStage::hasAimCharge() {
     const int i = launchIndex();
-    const auto& aims = world().launchAims;
+    const auto& aims = launchBank().aims;
     return i >= 0 && static_cast<std::size_t>(i) < aims.size() && aims[static_cast<std::size_t>(i)] > 0;
 }
 
@@ -337,8 +339,8 @@ void CrashStage::resetLaunch(bool consume) {
     if (consume) s.launchesLeft -= 1;
     s.smashTrail = c.superSmash = false;
     const int i = launchIndex();
-    if (unlocked(kUnlockSmash) && i >= 0 && static_cast<std::size_t>(i) < w.launchSmash.size() &&
-        w.launchSmash[static_cast<std::size_t>(i)])
+    if (unlocked(kUnlockSmash) && i >= 0 && static_cast<std::size_t>(i) < launchBank().smash.size() &&
+        launchBank().smash[static_cast<std::size_t>(i)])
         s.smashTrail = c.superSmash = true;
     updatePowered();
 }

@@ -27,7 +27,9 @@
 #include <cstdint>
 
 #include "game/SpriteSheet.h"
+#include "game/stage/LaunchBank.h"
 #include "game/stage/Stage.h"
+#include "game/ui/TextPanel.h"
 #include "game/world/GameWorld.h"
 
 namespace game::format {
@@ -127,6 +129,8 @@ public:
         SpriteSheet targetIcon, launchCounter, separator, goalDigits;
         SpriteSheet resultsPicture, gradeStars, resultsCharacter;
         int resultsScroll = -500;
+        // The results and failure panels.
+        TextPanel resultsPanel;
     };
 
     static State& state();
@@ -203,6 +207,7 @@ private:
     static void popupDismissed();
     static void request(Stage::Request r, int result = 0);
     static format::Progress& progress();
+    static LaunchBank& launchBank();
 };
 
 }  // namespace game::stage

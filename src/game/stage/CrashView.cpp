@@ -71,7 +71,7 @@ void CrashView::open() {
     if (auto settings = SavedGame::loadSettings()) SavedGame::applySettings(*settings);
     SpriteSheet::initImages();
     Brindle::createFonts();
-    GameWorld::createFrameSprite();
+    Brindle::createFrameSprite();
     struct Command {
         int command, text, priority;
     };
@@ -89,15 +89,16 @@ void CrashView::open() {
 
 // The launches the swing stage would have banked.
 void CrashView::bank() {
-    auto& w = GameWorld::state();
-    w.launchesBanked = std::max(envInt("TIDEPOOL_LAUNCHES", kDefaultLaunches), 0);
-    w.launchSmash.assign(static_cast<std::size_t>(w.launchesBanked) + 1, 0);
-    w.launchAims.assign(static_cast<std::size_t>(w.launchesBanked) + 1, 0);
+    LaunchBank& b = Brindle::shared().launchBank;
+    b.banked = std::max(envInt("TIDEPOOL_LAUNCHES", kDefaultLaunches), 0);
+    b.smash.assign(static_cast<std::size_t>(b.banked) + 1, 0);
+    b.aims.assign(static_cast<std::size_t>(b.banked) + 1, 0);
     for (int i : envList("TIDEPOOL_SMASH"))
-        if (i >= 0 && i < w.launchesBanked) w.launchSmash[static_cast<std::size_t>(i)] = 1;
+        if (i >= 0 && i < b.banked) b.smash[static_cast<std::size_t>(i)] = 1;
     const auto aims = envList("TIDEPOOL_AIMS");
-    for (std::size_t i = 0; i < aims.size() && i < w.launchAims.size(); ++i) w.launchAims[i] = std::max(aims[i], 0);
+    for (std::size_t i = 0; i < aims.size() && i < b.aims.size(); ++i) b.aims[i] = std::max(aims[i], 0);
     setupStep_ = 0;
+    pendingMs_ = 0;
     ready_ = false;
     lastPhase_ = -1;
 }
@@ -135,8 +136,9 @@ void CrashView::tick(int frameMs) {
             CrashStage::state().goalCount = w.targetCount;
         }
     } else {
-        // A step each frame, as the swing stage's view takes them.
-        CrashStage::update(std::clamp(frameMs, 1, 200));
+        // Steps as the game's state machine takes them.
+        pendingMs_ = std::min(pendingMs_ + std::max(frameMs, 0), 1 << 20);
+        if (const int dt = Stage::takeStep(pendingMs_); dt > 0) CrashStage::update(dt);
     }
     const int phase = CrashStage::state().phase;
     if (ready_ && phase != lastPhase_) {

@@ -45,6 +45,17 @@ struct Stage {
     Request (*takeRequest)() = nullptr;
     // Valid after a LEVEL_END request.
     Outcome (*outcome)() = nullptr;
+
+    // How a host gathers frame times into steps: nothing while pendingMs
+    // holds kMinStepMs or less, else what it holds (at most kMaxStepMs),
+    // emptying it.
+    static constexpr int kMinStepMs = 20, kMaxStepMs = 200;
+    static int takeStep(int& pendingMs) {
+        if (pendingMs <= kMinStepMs) return 0;
+        const int step = pendingMs < kMaxStepMs ? pendingMs : kMaxStepMs;
+        pendingMs = 0;
+        return step;
+    }
 };
 
 }  // namespace game::stage

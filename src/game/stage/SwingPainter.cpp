@@ -168,13 +168,13 @@ int SwingPainter::batHeadFrame(int batAngle) {
 
 void SwingPainter::drawWorldPicture(Graphics& g) {
     auto& w = world();
-    auto& picture = GameWorld::offscreen();
+    auto& picture = Brindle::shared().screenBuffer.image();
     if (w.cameraMoved || w.tilesChanged) {
         WorldPainter::drawWorld(*picture.getGraphics());
         w.cameraMoved = w.tilesChanged = false;
     }
     g.setClip(0, 0, W, H);
-    g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+    g.drawImage(Brindle::shared().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
 }
 
 void SwingPainter::drawRail(Graphics& g) {
@@ -299,7 +299,7 @@ void SwingPainter::paint(Graphics& g) {
             break;
         case SwingStage::BONUS_PENDING: {
             // The picture the results stand on: world and stage, frozen.
-            auto& picture = GameWorld::offscreen();
+            auto& picture = Brindle::shared().screenBuffer.image();
             auto& pg = *picture.getGraphics();
             if (w.cameraMoved || w.tilesChanged) {
                 WorldPainter::drawWorld(pg);
@@ -307,14 +307,14 @@ void SwingPainter::paint(Graphics& g) {
             }
             drawStagePicture(pg);
             g.setClip(0, 0, W, H);
-            g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(Brindle::shared().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             break;
         }
         case SwingStage::BONUS_RESULTS:
             g.setClip(0, 0, W, H);
-            g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(Brindle::shared().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
-            PanelWindow::drawPanelWindow(g, w.resultsPanel, w.panelTimer, false);
+            PanelWindow::drawPanelWindow(g, s.resultsPanel, s.panelTimer, false);
             Popup::draw(g);
             break;
         default: break;

@@ -71,6 +71,7 @@ constexpr Hint kSplatHint = {SwingStage::kSplatHintFlag, 0, 163};
 constexpr std::array<std::array<int, 2>, 8> kMarkNormals = {{{0, 256}, {-160, 200}, {-256, 0}, {-160, -200}, {0, -256}, {160, -200}, {256, 0}, {160, 200}}};
 
 GameWorld::State& world() { return GameWorld::state(); }
+stage::LaunchBank& launchBank() { return Brindle::shared().launchBank; }
 GameWorld::SwingSetup& setup() { return GameWorld::state().swing; }
 SpriteSheet& character() { return GameWorld::state().character.sprite; }
 int px(int fixed) { return fixed >> 16; }
@@ -137,14 +138,14 @@ Stage SwingStage::stage() {
 }
 
 std::string SwingStage::bankedLaunches() {
-    const auto& w = world();
     std::string smash, aims;
-    for (int i = 0; i < w.launchesBanked; ++i) {
+    const LaunchBank& bank = launchBank();
+    for (int i = 0; i < bank.banked; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        smash += at < w.launchSmash.size() && w.launchSmash[at] ? '1' : '0';
-        aims += std::to_string(at < w.launchAims.size() ? w.launchAims[at] : 0);
+        smash += at < bank.smash.size() && bank.smash[at] ? '1' : '0';
+        aims += std::to_string(at < bank.aims.size() ? bank.aims[at] : 0);
     }
-    return std::to_string(w.launchesBanked) + " launches (smash " + smash + ", aims " + aims + ")";
+    return std::to_string(bank.banked) + " launches (smash " + smash + ", aims " + aims + ")";
 }
 
 int SwingStage::bonusStars() { return FixedMath::gradeOf(GameWorld::destroyedBonus(), world().targetCount, GameWorld::placedBonus()); }
@@ -225,7 +226,7 @@ bool SwingStage::setupStep(int step) {
             GameWorld::updateCamera(0, px(character().x) - W / 2, px(character().y) - H / 2);
             break;
         case 10:
-            w.resultsTimer = 0;
+            s.resultsTimer = 0;
             s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus() : w.targetCount;
             break;
         case 11: {
@@ -283,9 +284,10 @@ void SwingStage::startSwing() {
     s.swingPhase = INTRO;
     s.introTimer = 0;
     s.shotsLeft = queueSize(w.unlocks);
-    w.launchesBanked = 0;
-    w.launchSmash.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
-    w.launchAims.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
+    LaunchBank& bank = launchBank();
+    bank.banked = 0;
+    bank.smash.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
+    bank.aims.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
     s.dropRating = NO_RATING;
     s.batAngle = FixedMath::shl(setup().batRestAngle, 16);
     s.batSpin = 0;
@@ -316,7 +318,7 @@ void SwingStage::enter(bool returning) {
     if (s.swingPhase == FAILED) {
         s.failPanel.reset();
     } else if (s.swingPhase == BONUS_PENDING || s.swingPhase == BONUS_RESULTS) {
-        world().resultsPanel.reset();
+        s.resultsPanel.reset();
     } else {
         // Back from the pause menu its softkeys are still up: "Menu" goes
         // where it stood when the stage began.
@@ -379,17 +381,17 @@ void SwingStage::update(int dt) {
         case BONUS_PENDING:
             showBonusResults();
             s.swingPhase = BONUS_RESULTS;
-            w.resultsPanel.reset();
+            s.resultsPanel.reset();
             break;
         case BONUS_RESULTS:
-            w.panelTimer += dt;
-            w.resultsTimer += dt;
+            s.panelTimer += dt;
+            s.resultsTimer += dt;
             ResultsPanel::stepPearls(s.pearls, bonusStars(), dt);
             Popup::state().panel.update(dt);
-            w.resultsPanel.update(dt);
+            s.resultsPanel.update(dt);
             // One level end, however long FIRE is held, and only once the
             // panel and its prompt show.
-            if (!ResultsPanel::answerable(w.panelTimer)) s.fireDown = false;
+            if (!ResultsPanel::answerable(s.panelTimer)) s.fireDown = false;
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
                 MainCanvas::clearSoftkeys();
@@ -675,7 +677,7 @@ bool SwingStage::leaveMap() {
     if (!s.batted) {
         s.dropRating = NO_RATING;
     } else {
-        w.launchesBanked += 1;
+        launchBank().banked += 1;
         s.dropRating = s.targetTouched ? TARGET_OUT : OUT;
     }
     endDrop(s.batted);
@@ -745,18 +747,19 @@ void SwingStage::touchTargets() {
     const auto& b = setup();
     const SpriteSheet& c = character();
     const int r = s.charRadius, cx = px(c.x), cy = px(c.y);
-    const auto at = static_cast<std::size_t>(std::max(0, w.launchesBanked));
+    LaunchBank& bank = launchBank();
+    const auto at = static_cast<std::size_t>(std::max(0, bank.banked));
     if ((w.unlocks & kUnlockSmashTarget) &&
         GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, b.smashTargetX, b.smashTargetY, s.sprites[SMASH_TARGET])) {
         GameWorld::spawnEffect(b.smashTargetX, b.smashTargetY, kTargetEffect);
         s.targetTouched = true;
         s.sparkTimer = 0;
-        if (at < w.launchSmash.size()) w.launchSmash[at] = 1;
+        if (at < bank.smash.size()) bank.smash[at] = 1;
     }
     if ((w.unlocks & kUnlockAimTarget) && GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, b.aimTargetX, b.aimTargetY, s.aimTarget)) {
         GameWorld::spawnEffect(b.aimTargetX, b.aimTargetY, kTargetEffect);
         s.targetTouched = true;
-        if (at < w.launchAims.size()) w.launchAims[at] = (w.unlocks & kUnlockDoubleAim) ? 2 : 1;
+        if (at < bank.aims.size()) bank.aims[at] = (w.unlocks & kUnlockDoubleAim) ? 2 : 1;
         s.sparkTimer = 0;
     }
 }
@@ -779,7 +782,7 @@ void SwingStage::endDrop(bool consumed) {
     auto& w = world();
     if (w.bonusLevel && GameWorld::destroyedBonus() == GameWorld::placedBonus()) s.swingPhase = BONUS_PENDING;
     if (s.shotsLeft == 0 && consumed) {
-        if (w.launchesBanked == 0 && !w.bonusLevel) {
+        if (launchBank().banked == 0 && !w.bonusLevel) {
             buildFailPanel();
             s.swingPhase = FAILED;
         } else {
@@ -800,15 +803,14 @@ void SwingStage::buildFailPanel() {
 }
 
 void SwingStage::showBonusResults() {
-    auto& w = world();
     State& s = state();
-    ResultsPanel::build(w.resultsPanel,
+    ResultsPanel::build(s.resultsPanel,
                         {bonusStars() == 3 ? s.perfectText : s.resultText,
                          ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(), s.bonusGoal),
                          ResultsPanel::scoreLine(kScoreText, bonusScore())},
                         ResultsPanel::kContinuePromptText, kCommandOk, -1);
     s.pearls = GameWorld::makeSprite(ResultsPanel::kPearlsSprite, false);
-    w.panelTimer = 0;
+    s.panelTimer = 0;
 }
 
 void SwingStage::updateDecals(int dt) {
@@ -847,9 +849,8 @@ void SwingStage::playHitSound() {
 
 void SwingStage::key(int code, int type) {
     State& s = state();
-    auto& w = world();
     if (s.swingPhase == FAILED) s.failPanel.handleKey(code, type);
-    else if (s.swingPhase == BONUS_RESULTS) w.resultsPanel.handleKey(code, type);
+    else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(code, type);
     if (type == GameMidlet::KEY_COMMAND) {
         if (s.swingPhase == FAILED && code == kCommandRetry) {
             MainCanvas::clearSoftkeys();
@@ -863,7 +864,7 @@ void SwingStage::key(int code, int type) {
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandOk) {
             s.fireDown = true;
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandReopen) {
-            w.panelTimer = w.resultsTimer = 0;
+            s.panelTimer = s.resultsTimer = 0;
         } else if (s.swingPhase != FAILED && s.swingPhase != BONUS_RESULTS && code == kCommandPause) {
             request(Stage::Request::PAUSE);
         }

@@ -20,9 +20,8 @@
 // level select, the level end, the pause menu) it files a Stage::Request
 // that its host takes with takeRequest(), once.
 //
-// Banked launches and their power-ups go to the crash stage through the
-// world: GameWorld::State::launchesBanked, launchSmash[i], launchAims[i]
-// for launch i in banking order.
+// Banked launches and their power-ups go to the crash stage in the
+// application's LaunchBank (Brindle::Shared::launchBank).
 #pragma once
 
 #include <array>
@@ -108,6 +107,9 @@ public:
         bool textLabels = false;
         std::array<std::string, 3> labelTexts;
         TextPanel failPanel;
+        // A bonus level's results, and its window's clocks.
+        TextPanel resultsPanel;
+        int panelTimer = 0, resultsTimer = 0;
         int bonusGoal = 0;
         // Bonus results: the texts, and whether the level was finished
         // with a grade before.

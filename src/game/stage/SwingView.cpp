@@ -74,7 +74,7 @@ void SwingView::open() {
     }
     Brindle::createFonts();
     Popup::create();
-    GameWorld::createFrameSprite();
+    Brindle::createFrameSprite();
     restart();
 }
 

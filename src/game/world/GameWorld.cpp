@@ -78,18 +78,6 @@ void GameWorld::initWorld() {
     if (!s.results.getCurrentAnimation()) s.results = makeSprite(kResultsSprite, false);
 }
 
-void GameWorld::createFrameSprite() {
-    State& s = state();
-    if (!s.frame.getCurrentAnimation()) s.frame = makeSprite(kFrameSprite, false);
-}
-
-javax::microedition::lcdui::Image& GameWorld::offscreen() {
-    State& s = state();
-    if (!s.screenBuffer)
-        s.screenBuffer = javax::microedition::lcdui::Image::createImage(MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
-    return *s.screenBuffer;
-}
-
 void GameWorld::setTheme(int theme) {
     if (theme < 0 || theme >= static_cast<int>(kThemes.size())) return;
     State& s = state();

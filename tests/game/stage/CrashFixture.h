@@ -50,11 +50,11 @@ protected:
         w.startY = (startRow * 32 + 20) << 16;
         w.crashStage = true;
         w.unlocks = unlocks;
-        w.launchesBanked = banked;
+        Brindle::shared().launchBank.banked = banked;
         smash.resize(static_cast<std::size_t>(banked) + 1, 0);
         aims.resize(static_cast<std::size_t>(banked) + 1, 0);
-        w.launchSmash = smash;
-        w.launchAims = aims;
+        Brindle::shared().launchBank.smash = smash;
+        Brindle::shared().launchBank.aims = aims;
         stage().launchesLeft = banked;
         CrashStage::resetLaunch(true);
         stage().phase = CrashStage::PLAY;

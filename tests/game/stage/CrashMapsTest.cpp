@@ -78,9 +78,9 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
             progress.selectedLevel = level;
             progress.unlockMask = unlocks;
             progress.progressFlags.fill(false);
-            w.launchesBanked = 1;
-            w.launchSmash = {1, 0};
-            w.launchAims = {2, 0};
+            Brindle::shared().launchBank.banked = 1;
+            Brindle::shared().launchBank.smash = {1, 0};
+            Brindle::shared().launchBank.aims = {2, 0};
             int step = 0;
             while (!CrashStage::setupStep(step++)) {}
             ASSERT_FALSE(s.loadFailed);

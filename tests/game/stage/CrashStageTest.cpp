@@ -113,7 +113,7 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
             fire();
             EXPECT_EQ(mode(), powered ? CrashStage::AIMING : CrashStage::AIRBORNE) << i;
             if (powered) {
-                EXPECT_EQ(world().launchAims[1], 1);
+                EXPECT_EQ(Brindle::shared().launchBank.aims[1], 1);
                 // Released at angle 0 the character goes straight down, at
                 // least at the aim's speed however slow it was.
                 character().velX = character().velY = 0;
@@ -248,7 +248,7 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
         // A first play counts against the level's goal, a finished level
         // against all its targets; the HUD and the results alike.
         EXPECT_EQ(stage().goalCount, c.storedGrade > 1 ? 4 : 2);
-        const TextPanel& p = world().resultsPanel;
+        const TextPanel& p = stage().resultsPanel;
         const std::string count = " " + std::to_string(c.destroyed) + "/" + std::to_string(stage().goalCount);
         bool counted = false;
         for (int i = 0; i < p.itemCount(); ++i) counted |= p.item(i).label && p.item(i).label->ends_with(count);
@@ -265,7 +265,7 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
 // prompt shows exactly while FIRE is taken.
 TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
     auto promptShown = [] {
-        const TextPanel& p = world().resultsPanel;
+        const TextPanel& p = stage().resultsPanel;
         return !p.item(p.itemCount() - 1).hidden;
     };
     for (bool finale : {false, true}) {
@@ -311,7 +311,7 @@ TEST_F(Tally, ResultsFitTheirWindowWithTheScrollArrows) {
     fireKey(GameMidlet::KEY_PRESSED);
     levelEnds(300);
     ASSERT_EQ(stage().phase, CrashStage::RESULTS);
-    const TextPanel& results = world().resultsPanel;
+    const TextPanel& results = stage().resultsPanel;
     const auto window = game::PanelWindow::windowRect(results, 1000);
     const int textBottom = results.originY() + game::PanelWindow::panelOffset(game::flow::STATE_CRASH_STAGE).y +
                            results.contentTop() + results.contentHeight();
@@ -515,7 +515,7 @@ TEST_F(Script, AScriptedPlayRepeatsExactlyAlsoFromASnapshot) {
     // Four of six targets (three in one chain), four blocks, the launch
     // bonus not earned: a pass.
     EXPECT_EQ(first, (Outcome{4, 4, 0, 1, 0, 2, 54, {CrashStage::PLAY, CrashStage::TALLY, CrashStage::WIPE}}));
-    EXPECT_EQ(world().launchAims[1], 0);  // the second launch aimed
+    EXPECT_EQ(Brindle::shared().launchBank.aims[1], 0);  // the second launch aimed
     TearDown();
     SetUp();
     build();

@@ -70,7 +70,7 @@ protected:
         // The game's own pictures, so that targets and objects have boxes.
         std::filesystem::current_path(RESOURCE_DIR);
         SpriteSheet::initImages();
-        GameWorld::createFrameSprite();
+        Brindle::createFrameSprite();
         auto font = gametest::testFont();
         auto& fonts = Brindle::shared().fonts;
         for (auto& f : fonts) f = font;
@@ -90,7 +90,7 @@ protected:
         std::filesystem::current_path(dir_);
         MainCanvas::resetClassState();
         SpriteSheet::resetClassState();
-        GameWorld::state().frame = SpriteSheet{};
+        Brindle::shared().panelFrame = SpriteSheet{};
     }
     static void resetGame() {
         SpriteSheet::resetClassState();

@@ -44,13 +44,13 @@ protected:
         play(l, unlocks);
         paintFrames(300);
         SwingStage::state().shotsLeft = 0;
-        GameWorld::state().launchesBanked = 0;
+        Brindle::shared().launchBank.banked = 0;
         SwingStage::endDrop(true);
         ASSERT_EQ(SwingStage::state().swingPhase, SwingStage::FAILED);
         paintFrames(100);
         play(l, unlocks);
         SwingStage::state().shotsLeft = 0;
-        GameWorld::state().launchesBanked = 3;
+        Brindle::shared().launchBank.banked = 3;
         SwingStage::endDrop(true);
         ASSERT_EQ(SwingStage::state().swingPhase, SwingStage::END_WAIT);
         paintFrames(150);
@@ -104,7 +104,7 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
     const int x = col * w.tileWidth - w.cameraX, y = row * w.tileHeight - w.cameraY;
     auto cell = [&] {
         std::vector<std::int32_t> rgb(static_cast<std::size_t>(w.tileWidth) * w.tileHeight);
-        GameWorld::offscreen().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
+        Brindle::shared().screenBuffer.image().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
         return rgb;
     };
     const auto before = cell();
@@ -166,7 +166,7 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
             for (int t = 0; t < 1000 && !SwingStage::state().batted; t += 20) SwingStage::update(20);
             struck = SwingStage::state().batted;
             for (int t = 0; struck && t < 6000 && !SwingStage::state().hidden; t += 20) SwingStage::update(20);
-            banked = GameWorld::state().launchesBanked;
+            banked = Brindle::shared().launchBank.banked;
         }
         EXPECT_TRUE(struck);
         if (level == 1) {

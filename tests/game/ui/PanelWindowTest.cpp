@@ -51,7 +51,7 @@ protected:
         font_ = gametest::testFont();
         game::Brindle::shared().fonts[1] = font_;
         TextPanel::setDefaultFonts(font_, font_, font_);
-        GameWorld::state().frame = frameSprite();
+        game::Brindle::shared().panelFrame = frameSprite();
     }
     void TearDown() override {
         GameWorld::resetClassState();
