@@ -53,8 +53,8 @@ void Brindle::createFonts() {
     struct Source {
         int slot, image, table;
     };
-    static constexpr Source sources[] = {{0, 0x1000B, 0x10000}, {1, 0x1000C, 0x10001}, {3, 0x1000E, 0x10003},
-                                         {4, 0x1000D, 0x10004}};
+    static constexpr Source sources[] = {{FONT_ITEMS, 0x1000B, 0x10000}, {FONT_TEXT, 0x1000C, 0x10001}, {FONT_HIGHLIGHT, 0x1000E, 0x10003},
+                                         {FONT_TITLE, 0x1000D, 0x10004}};
     const auto system = Font::getFont(Font::FACE_PROPORTIONAL, Font::STYLE_PLAIN, Font::SIZE_MEDIUM);
     Fonts& fonts = shared().fonts;
     for (const Source& source : sources) {
@@ -66,9 +66,9 @@ void Brindle::createFonts() {
             fonts[source.slot] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
         }
     }
-    fonts[5] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
-    MainCanvas::setSoftkeyFonts(fonts[0], fonts[3]);
-    TextPanel::setDefaultFonts(fonts[4], fonts[1], fonts[0]);
+    fonts[FONT_SYSTEM] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
+    MainCanvas::setSoftkeyFonts(fonts[FONT_ITEMS], fonts[FONT_HIGHLIGHT]);
+    TextPanel::setDefaultFonts(fonts[FONT_TITLE], fonts[FONT_TEXT], fonts[FONT_ITEMS]);
 }
 
 void Brindle::registerClass() {

@@ -34,12 +34,14 @@ public:
     static constexpr const char* kClassName = "Brindle";
 
     static constexpr int kFontCount = 6;
+    // Slots of Shared::fonts: softkeys and items, texts, highlighted
+    // softkeys, titles, the medium system font; slot 2 stays empty.
+    enum FontSlot : int { FONT_ITEMS = 0, FONT_TEXT = 1, FONT_HIGHLIGHT = 3, FONT_TITLE = 4, FONT_SYSTEM = 5 };
     using Fonts = std::array<std::shared_ptr<BitmapFont>, kFontCount>;
 
     // Class-wide state, grouped so that tests can start clean.
     struct Shared {
-        // 0 softkeys and items, 1 texts, 3 highlighted softkeys, 4 titles,
-        // 5 the medium system font; 2 stays empty.
+        // By FontSlot.
         Fonts fonts;
         format::Progress progress;
         flow::StateMachine::State machine;

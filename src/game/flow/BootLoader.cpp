@@ -78,7 +78,7 @@ void BootLoader::bootStep(int progress) {
         Popup::create();
         break;
     }
-    case 100: StateMachine::gotoMenu(1); break;
+    case 100: StateMachine::gotoMenu(MENU_SOUND_QUESTION); break;
     default: break;
     }
 }

@@ -28,7 +28,7 @@ constexpr int kPictureCount = static_cast<int>(IntroStory::kPages.size() * Intro
 
 enum Phase : int { OPEN = 0, WAIT, BOX_OPENING, BOX_SHOWN, BOX_CLOSING, NEXT_PICTURE, NEXT_PAGE, CLOSE };
 
-const BitmapFont* captionFont() { return Brindle::shared().fonts[1].get(); }
+const BitmapFont* captionFont() { return Brindle::shared().fonts[Brindle::FONT_TEXT].get(); }
 
 // The picture stands above the caption, which opens under it.
 constexpr int kPictureY = kH / 2 - 70, kCaptionGap = 20;

@@ -44,7 +44,7 @@ void drawFrame(Graphics& g, const LevelBrowser::SpriteRef& s, int f, int x, int 
     s->draw(g, x, y);
 }
 
-const std::shared_ptr<BitmapFont>& infoFont() { return Brindle::shared().fonts[1]; }
+const std::shared_ptr<BitmapFont>& infoFont() { return Brindle::shared().fonts[Brindle::FONT_TEXT]; }
 
 // The hint for a player who has not finished level 1 yet.
 int hintText() {
@@ -323,7 +323,7 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
 }
 
 void LevelBrowser::drawLevelNumber(Graphics& g, int level, int x, int iconBottom) {
-    const auto& font = Brindle::shared().fonts[0];
+    const auto& font = Brindle::shared().fonts[Brindle::FONT_ITEMS];
     if (!font) return;
     font->drawString(g, std::to_string(level), x, iconBottom - font->height() / 2, Graphics::TOP | Graphics::HCENTER);
 }

@@ -39,7 +39,7 @@ void prepareBrowser() {
 void onKey(int key, int type) {
     LevelSelect::State& s = LevelSelect::state();
     if (type == GameMidlet::KEY_COMMAND) {
-        if (key == CMD_PAUSE) StateMachine::gotoMenu(4);
+        if (key == CMD_PAUSE) StateMachine::gotoMenu(MENU_PAUSE);
         if (key == CMD_SELECT_LEVEL) s.fireRequest = true;
         s.keyPressed = true;
         return;

@@ -69,7 +69,7 @@ void noticeCommand(int gameState, int c) {
     switch (gameState) {
     case STATE_NOTICE_RESET:
         if (confirm) SavedGame::resetProgress(Brindle::shared().progress);
-        StateMachine::gotoMenu(2);
+        StateMachine::gotoMenu(MENU_MAIN);
         break;
     case STATE_NOTICE_FINISHED:
     case STATE_NOTICE_PERFECT:
@@ -102,7 +102,7 @@ void paintNotice(Graphics& g, int gameState) {
     if (gameState != STATE_NOTICE_PERFECT) {
         if (s.sprite) drawPictureAbove(g, *s.sprite, textTop - kPictureGap);
         // The notice lines belong to the notice without a panel.
-        if (const auto& font = Brindle::shared().fonts[0]; font && !panel) {
+        if (const auto& font = Brindle::shared().fonts[Brindle::FONT_ITEMS]; font && !panel) {
             const int n = static_cast<int>(s.lines.size()), step = font->height() + 6;
             for (int i = 0; i < n; ++i)
                 font->drawString(g, s.lines[static_cast<std::size_t>(i)], kW / 2, textTop + kPictureGap + (i + 1) * step,
@@ -122,7 +122,7 @@ Screen Notices::notice(int gameState) {
         State& s = state();
         if (!s.sprite) s.sprite = Assets::sprite(kNoticeSprite, true);
         if (gameState == STATE_NOTICE_ALL_LEVELS) {
-            const auto& font = Brindle::shared().fonts[0];
+            const auto& font = Brindle::shared().fonts[Brindle::FONT_ITEMS];
             s.lines = font ? TextPanel::wrap(Assets::text(kFinishedText), *font, kW * 3 / 4) : std::vector<std::string>{};
         }
     };

@@ -32,7 +32,7 @@ void describeSelection() {
     if (selected == s.shownItem) return;
     s.shownItem = selected;
     s.description.clear();
-    const auto& font = Brindle::shared().fonts[1];
+    const auto& font = Brindle::shared().fonts[Brindle::FONT_TEXT];
     if (selected < 0 || selected >= RewardScreen::kItems || !font) return;
     s.description =
         TextPanel::wrap(Assets::text(RewardScreen::kDescriptions[static_cast<std::size_t>(selected)]), *font, kW - 40);
@@ -59,7 +59,7 @@ void RewardScreen::buildPanel() {
     TextPanel& p = s.panel;
     p.setup(TextPanel::MODE_LIST, kItems, TextPanel::LAYOUT_CENTRE_ITEMS);
     p.setTitle(Assets::text(kTitleText), nullptr);
-    p.setFonts(fonts[0], fonts[1], fonts[0]);
+    p.setFonts(fonts[Brindle::FONT_ITEMS], fonts[Brindle::FONT_TEXT], fonts[Brindle::FONT_ITEMS]);
     for (int k = 0; k < kItems; ++k) {
         if (!Menus::onOffer(k, mask)) continue;
         const auto i = static_cast<std::size_t>(k);
@@ -149,7 +149,7 @@ Screen RewardScreen::screen() {
         }
         const int t = s.step == OPENING ? std::min(s.clock, PanelWindow::kGrowMs + 1) : PanelWindow::kGrowMs + 1;
         PanelWindow::drawPanelWindow(g, s.panel, t, true);
-        const auto& font = Brindle::shared().fonts[1];
+        const auto& font = Brindle::shared().fonts[Brindle::FONT_TEXT];
         if (s.step < CHOOSING || !font || s.description.empty()) return;
         const int lineH = font->height();
         const int h = static_cast<int>(s.description.size()) * lineH + 8;

@@ -46,7 +46,7 @@ void Splash::update() {
     images[2].reset();
     ScreenEffects::releaseFaded();
     ScreenEffects::releaseScaled();
-    StateMachine::gotoMenu(2);
+    StateMachine::gotoMenu(MENU_MAIN);
     StateMachine::state().musicState = StateMachine::MUSIC_REQUESTED;
 }
 

@@ -8,10 +8,6 @@ namespace game::flow {
 
 using stage::Stage;
 
-namespace {
-constexpr int kPauseMenu = 4;
-}  // namespace
-
 void StageScreen::followRequest(const Stage& stage) {
     switch (stage.takeRequest()) {
         case Stage::Request::CRASH_STAGE: LoadingScreen::loadThen(STATE_CRASH_STAGE); break;
@@ -22,7 +18,7 @@ void StageScreen::followRequest(const Stage& stage) {
             StateMachine::levelEnd(o.result, o.stars, o.score);
             break;
         }
-        case Stage::Request::PAUSE: StateMachine::gotoMenu(kPauseMenu); break;
+        case Stage::Request::PAUSE: StateMachine::gotoMenu(MENU_PAUSE); break;
         case Stage::Request::NONE: break;
     }
 }

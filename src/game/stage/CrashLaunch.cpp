@@ -66,14 +66,14 @@ void CrashStage::launchStep(int dt, bool fire) {
     if (c.trailTimer > 0) {
         c.trailTimer -= dt;
         if (s.dustTimer <= 0) {
-            effectNear(14);
+            effectNear(world::EFFECT_TRAIL_DUST);
             s.dustTimer = kDustMs;
         }
     }
 
     if (fire && fireInLaunch()) return;
 
-    c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(4), dt));
+    c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_GRAVITY), dt));
     int dx = 0, dy = 0;
     if (c.launchMode == RUN_UP) {
         if (!runUpMove(dt, dx)) return;
@@ -100,13 +100,13 @@ void CrashStage::launchStep(int dt, bool fire) {
     c.prevY = c.sprite.y;
     c.sprite.x = FixedMath::add(c.sprite.x, w.allowedMoveX);
     c.sprite.y = FixedMath::add(c.sprite.y, w.allowedMoveY);
-    const int limit = std::abs(levelParam(23));
+    const int limit = std::abs(levelParam(world::PARAM_SPEED_LIMIT));
     c.velY = std::clamp(c.velY, -limit, limit);
     c.sprite.update(dt);
     c.powered.update(dt);
 
     if ((c.launchMode == RUN_UP || c.launchMode == AIRBORNE) && s.smashTrail && s.dustTimer <= 0) {
-        effectNear(15);
+        effectNear(world::EFFECT_SMASH_TRAIL);
         s.dustTimer = kDustMs;
     }
 
@@ -171,11 +171,11 @@ void CrashStage::flightMove(int dt, int& dx, int& dy) {
     const GameWorld::State& w = world();
     auto& c = world().character;
     if (c.launchMode == AIRBORNE) {
-        const int drag = static_cast<int>(std::int64_t{c.velX >> 1} * dt / std::max(levelParam(1), 1));
+        const int drag = static_cast<int>(std::int64_t{c.velX >> 1} * dt / std::max(levelParam(world::PARAM_AIR_DRAG), 1));
         c.velX = std::max(FixedMath::add(c.velX, -drag), 0);
-        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(2), dt));
+        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_FLIGHT_GRAVITY), dt));
     } else {
-        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(4), dt));
+        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_GRAVITY), dt));
     }
     dx = moveOf(c.velX, w.speedScaleX, dt);
     dy = moveOf(c.velY, w.speedScaleY, dt);
@@ -197,7 +197,7 @@ void CrashStage::contact(int dt) {
     if (c.launchMode == AIRBORNE) {
         c.launchMode = BOUNCING;
         GameWorld::setCharacterAnimation(FIRST_TUMBLE, 1);
-        effectAt(2);
+        effectAt(world::EFFECT_CONTACT);
     }
     TileCollision::bounce(c.velX, c.velY);
     if (w.friction >= kSlideFriction && w.restitution <= kSlideRestitution) return slide(dt);
@@ -231,7 +231,7 @@ void CrashStage::slide(int dt) {
     else if (speed < kRunawaySpeed) s.slowTimer = kSlowMs;
     else s.stuck = true;
     if (s.dustTimer <= 0) {
-        effectNear(13);
+        effectNear(world::EFFECT_SLIDE_DUST);
         s.dustTimer = kSlideDustMs;
     }
 }
@@ -241,9 +241,9 @@ void CrashStage::endLaunch() {
     auto& c = world().character;
     s.stopTimer = 0;
     c.launchMode = STOPPED;
-    effectAt(6);
-    effectAt(3);
-    if (s.stuck) effectAt(10);
+    effectAt(world::EFFECT_CRUMBS);
+    effectAt(world::EFFECT_PUFF);
+    if (s.stuck) effectAt(world::EFFECT_IMPACT);
 }
 
 // The launch has stopped: the camera goes back to the start, then the next

@@ -320,7 +320,7 @@ void CrashStage::resetLaunch(bool consume) {
     }
     c.sprite.x = w.startX;
     c.sprite.y = w.startY;
-    c.velX = levelParam(0);
+    c.velX = levelParam(world::PARAM_RUN_UP_SPEED);
     c.velY = 0;
     c.prevX = c.prevY = 0;
     w.contactNormalX = w.contactNormalY = 0;
@@ -446,8 +446,8 @@ void CrashStage::update(int dt) {
 
 void CrashStage::revealFinale() {
     auto& f = world().finale;
-    GameWorld::spawnEffect(f.revealX, f.revealY, 6);
-    GameWorld::spawnEffect(f.revealX, f.revealY, 3);
+    GameWorld::spawnEffect(f.revealX, f.revealY, world::EFFECT_CRUMBS);
+    GameWorld::spawnEffect(f.revealX, f.revealY, world::EFFECT_PUFF);
     GameWorld::spawnSparkRing(f.revealX, f.revealY);
     f.isOpen = true;
     ScreenEffects::shake(5, kRevealShakeTenths, 5);

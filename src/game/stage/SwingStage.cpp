@@ -55,7 +55,8 @@ constexpr int kSwingTheme = 3;
 constexpr int kIdleSlots[5] = {SwingStage::IDLE_0, SwingStage::IDLE_1, SwingStage::IDLE_2, SwingStage::IDLE_3, SwingStage::IDLE_4};
 // Effects: the strike, target touches, the spark trail, a splat on a
 // breakable cell.
-constexpr int kStrikeEffect = 9, kTargetEffect = 16, kSparkEffect = 15, kCrumbEffect = 6, kPuffEffect = 3;
+constexpr int kStrikeEffect = world::EFFECT_STRIKE, kTargetEffect = world::EFFECT_TARGET_HIT, kSparkEffect = world::EFFECT_SMASH_TRAIL,
+              kCrumbEffect = world::EFFECT_CRUMBS, kPuffEffect = world::EFFECT_PUFF;
 // Hints: progress flag and text.
 struct Hint {
     int flag, unlock, text;

@@ -27,7 +27,7 @@ void Popup::resetClassState() { store() = std::make_unique<State>(); }
 
 void Popup::create() {
     State& s = state();
-    const auto& font = Brindle::shared().fonts[1];
+    const auto& font = Brindle::shared().fonts[Brindle::FONT_TEXT];
     s.panel.setup(TextPanel::MODE_TEXT, 0, TextPanel::LAYOUT_CENTRE_ITEMS);
     s.panel.setStyle(8);
     s.panel.setFonts(font, nullptr, nullptr);

@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "game/SpriteSheet.h"
+#include "game/world/EffectKind.h"
 #include "game/world/GameRandom.h"
+#include "game/world/LevelParam.h"
 
 namespace javax::microedition::lcdui {
 class Image;
@@ -112,7 +114,7 @@ public:
         int speedScaleX = kCellWidth * 0x1800, speedScaleY = kCellHeight * 0x1800;
 
         // ---- level ----
-        std::vector<int> levelParams;  // at least kMinParams once a header was read
+        std::vector<int> levelParams;  // by LevelParam; at least kMinParams once a header was read
         int targetCount = 0;
         std::array<std::array<int, 4>, kLevelRows> levelTable{};
         bool levelTableLoaded = false;
