@@ -26,20 +26,7 @@ std::atomic<int> stateInForce{flow::STATE_BOOT};
 constexpr int kTitleText = 7;
 constexpr int kWindowIcon = 0x10008;
 constexpr int kMousePointer = 0x60039;
-
-std::unique_ptr<Brindle::Shared>& sharedStore() {
-    static auto s = std::make_unique<Brindle::Shared>();
-    return s;
-}
 }  // namespace
-
-Brindle::Shared& Brindle::shared() { return *sharedStore(); }
-
-void Brindle::resetClassState() {
-    sharedStore() = std::make_unique<Shared>();
-    Popup::resetClassState();
-    stateInForce = flow::STATE_BOOT;
-}
 
 void Brindle::createFonts() {
     using javax::microedition::lcdui::Font;
@@ -49,7 +36,7 @@ void Brindle::createFonts() {
     static constexpr Source sources[] = {{0, 0x1000B, 0x10000}, {1, 0x1000C, 0x10001}, {3, 0x1000E, 0x10003},
                                          {4, 0x1000D, 0x10004}};
     const auto system = Font::getFont(Font::FACE_PROPORTIONAL, Font::STYLE_PLAIN, Font::SIZE_MEDIUM);
-    Fonts& fonts = shared().fonts;
+    Game::Fonts& fonts = Game::current().fonts;
     for (const Source& source : sources) {
         try {
             fonts[source.slot] = BitmapFont::load(source.image, source.table);

@@ -233,7 +233,7 @@ void Autopilot::aimChoice() {
 
 void Autopilot::navigate(int level) {
     const int state = gameState();
-    auto& progress = Brindle::shared().progress;
+    auto& progress = game::Game::current().progress;
     switch (state) {
     case flow::STATE_MENU:
         // The sound question: no (the right softkey); every other menu: its first item.
@@ -305,7 +305,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
             return true;
         }
         if (played && state == flow::STATE_LEVEL_SELECT &&
-            Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
+            game::Game::current().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
             out.finished = true;
             break;
         }
@@ -319,7 +319,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
         }
         if (!realFrame()) break;
     }
-    out.grade = Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)];
+    out.grade = game::Game::current().progress.levelGrade[static_cast<std::size_t>(level)];
     out.frames = session_.framesRun() - start;
     out_ = nullptr;
     return stop ? false : out.finished;

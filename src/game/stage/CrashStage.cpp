@@ -65,7 +65,7 @@ CrashStage::State& CrashStage::state() {
 
 void CrashStage::resetClassState() { state() = State{}; }
 
-format::Progress& CrashStage::progress() { return Brindle::shared().progress; }
+format::Progress& CrashStage::progress() { return Game::current().progress; }
 
 bool CrashStage::unlocked(int bit) { return (world().unlocks & bit) != 0; }
 

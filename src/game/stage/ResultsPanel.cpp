@@ -32,7 +32,7 @@ void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, in
     // The window draws the panel shifted right: its lines wrap and centre
     // short by twice the shift, so they stand in the window's middle.
     p.setRightReserve(2 * PanelWindow::panelOffset(Brindle::currentState()).x);
-    const auto& fonts = Brindle::shared().fonts;
+    const auto& fonts = Game::current().fonts;
     p.setFonts(fonts[0], fonts[1], fonts[1]);
     // The scroll arrows' room comes out of the view, so it is added back.
     const TextPanel::Shared& shared = TextPanel::shared();

@@ -141,7 +141,7 @@ void drawLabel(Graphics& g, SpriteSheet& picture, const std::string& text) {
         if (picture.getCurrentAnimation() && picture.getLoopsLeft() != 0) picture.draw(g, x, y);
         return;
     }
-    if (const auto& font = Brindle::shared().fonts[0]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
+    if (const auto& font = Game::current().fonts[0]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
 }
 
 // The rail, marks, scene and shot counter: what phase 4 freezes.

@@ -141,7 +141,7 @@ int SwingStage::bonusScore() { return 5 * GameWorld::destroyedBonus(); }
 bool SwingStage::setupStep(int step) {
     State& s = state();
     auto& w = world();
-    const auto& progress = Brindle::shared().progress;
+    const auto& progress = Game::current().progress;
     switch (step) {
         case 0:
             s = State{};
@@ -238,7 +238,7 @@ void SwingStage::startSwing() {
         if (o && !(w.bonusLevel && o->kind == GameWorld::BONUS)) o.reset();
     GameWorld::clearEffects();
     GameWorld::stopCamera();
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     bool hinted = false;
     auto hint = [&](const Hint& h) {
         flags[static_cast<std::size_t>(h.flag)] = true;
@@ -634,7 +634,7 @@ bool SwingStage::wallContact(int r) {
     }
     restartLabels();
     if (!w.bonusLevel) {
-        bool& explained = Brindle::shared().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
+        bool& explained = Game::current().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
         if (!explained) showHint(kSplatHint.text);
         explained = true;
     }

@@ -23,17 +23,11 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        Brindle::resetClassState();
         CrashStage::resetClassState();
-        Popup::resetClassState();
-        ScreenEffects::resetClassState();
-        SoundPlayer::resetClassState();
         SoundPlayer::setEffectsVolume(0);
     }
     void TearDown() override {
         CrashStage::resetClassState();
-        Popup::resetClassState();
-        Brindle::resetClassState();
         WorldTest::TearDown();
     }
 

@@ -203,7 +203,7 @@ protected:
         for (int i = 0; i < placed; ++i) GameWorld::countStat(4, 0);
         for (int i = 0; i < destroyed; ++i) GameWorld::countStat(4, 1);
         world().targetCount = targetCount;
-        Brindle::shared().progress.levelGrade[1] = storedGrade;
+        Game::current().progress.levelGrade[1] = storedGrade;
         CrashStage::setupStep(11);  // the HUD's goal, as a stage start sets it
         stage().phase = CrashStage::TALLY;
         CrashStage::update(kStep);
@@ -294,7 +294,7 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
 // The game's scroll arrows take room from the view: the four result lines
 // still fit without scrolling under the window's frame.
 TEST_F(Tally, ResultsFitTheirWindowWithTheScrollArrows) {
-    auto& fonts = Brindle::shared().fonts;
+    auto& fonts = Game::current().fonts;
     fonts[0] = fonts[1] = gametest::testFont({gametest::asciiCodes(), 10, 22, 6, 0, {}});
     TextPanel::shared().upArrowHeight = TextPanel::shared().downArrowHeight = 20;
     tally(3, 3, 2);
@@ -406,7 +406,7 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
 
 TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     play(kRunway, 1, 8, 2, CrashStage::kUnlockSmash | CrashStage::kUnlockAim, {}, {1, 0});
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     CrashStage::setupStep(10);  // the first-play hint, then smash, then aim
     EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
     EXPECT_TRUE(Popup::visible());
@@ -430,7 +430,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
 
 // Bumpers are explained on the first map that has one, and only there.
 TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     const std::size_t bumperFlag = CrashStage::kBumperHintFlag;
     play(kRunway, 1, 8, 1);
     flags.fill(true);

@@ -146,9 +146,9 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE(level);
         resetGame();
-        Brindle::shared().progress = SavedGame::defaultProgress();
-        Brindle::shared().progress.progressFlags.fill(true);
-        Brindle::shared().progress.selectedLevel = level;
+        Game::current().progress = SavedGame::defaultProgress();
+        Game::current().progress.progressFlags.fill(true);
+        Game::current().progress.selectedLevel = level;
         for (int step = 0; !SwingStage::setupStep(step); ++step) {}
         SwingStage::enter(false);
         ASSERT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);

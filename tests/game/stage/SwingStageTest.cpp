@@ -272,7 +272,7 @@ TEST_F(SwingTest, TheSwingClockWrapsWithoutAJump) {
 // A drop mode is explained on the first level that has it, but never over
 // the very first hint; the first splat says why.
 TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     const std::size_t first = 1, rope = SwingStage::kRopeHintFlag, splat = SwingStage::kSplatHintFlag;
     flags[first] = flags[rope] = flags[splat] = false;
     const Level ceiling = Level{}.row(4, "##########", 3);  // every strike splats
