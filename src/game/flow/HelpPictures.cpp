@@ -26,7 +26,7 @@ constexpr int kCrab = 0, kFlight = 1, kFirstTarget = 2;
 constexpr int kFirstItem = kFirstTarget + static_cast<int>(HelpPictures::kTargetSprites.size());
 constexpr int kItemColumns = 4;
 
-const TextPanel::FontRef& textFont() { return Brindle::shared().fonts[Brindle::FONT_TEXT]; }
+const TextPanel::FontRef& textFont() { return Game::current().fonts[Game::FONT_TEXT]; }
 
 const TextPanel::SpriteRef& sprite(int slot) {
     static const TextPanel::SpriteRef none;

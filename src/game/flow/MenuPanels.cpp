@@ -22,7 +22,7 @@ constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60, kBriefingTop = 72, kB
               kBriefingMargin = 40;
 constexpr int kStoryText = 210;
 
-TextPanel::FontRef font(int i) { return Brindle::shared().fonts[static_cast<std::size_t>(i)]; }
+TextPanel::FontRef font(int i) { return Game::current().fonts[static_cast<std::size_t>(i)]; }
 
 TextPanel::SpriteRef icon(int i) {
     const auto& sprites = MenuPanels::state().menuSprites;
@@ -49,7 +49,7 @@ void picture(TextPanel& p, int index, std::shared_ptr<javax::microedition::lcdui
 bool isStage(int s) { return s == STATE_SWING_STAGE || s == STATE_CRASH_STAGE; }
 }  // namespace
 
-MenuPanels::State& MenuPanels::state() { return Brindle::shared().menus; }
+MenuPanels::State& MenuPanels::state() { return Game::current().menus; }
 
 TextPanel* MenuPanels::panel(int menu) {
     State& s = state();

@@ -50,7 +50,7 @@ void enterMenu() {
     const int menu = m.pendingMenu != -1 ? m.pendingMenu : m.menuId;
     if (menu == MENU_MAIN || menu == MENU_PAUSE || menu == MENU_BRIEFING) {
         // The menu world 1..3 is the world's theme 0..2.
-        GameWorld::setTheme(std::clamp(Brindle::shared().progress.menuWorld, 1, 3) - 1);
+        GameWorld::setTheme(std::clamp(Game::current().progress.menuWorld, 1, 3) - 1);
     }
 }
 
@@ -140,7 +140,7 @@ bool Menus::anythingOnOffer(int mask) {
 }
 
 void Menus::play() {
-    const format::Progress& p = Brindle::shared().progress;
+    const format::Progress& p = Game::current().progress;
     if (!p.progressFlags[2])
         LoadingScreen::loadThen(STATE_INTRO);
     else
@@ -293,7 +293,7 @@ void Menus::onCommand(int menu, int c) {
         if (c == CMD_NO) {
             StateMachine::gotoMenu(MENU_OPTIONS);
         } else if (c == CMD_YES) {
-            SavedGame::resetProgress(Brindle::shared().progress);
+            SavedGame::resetProgress(Game::current().progress);
             StateMachine::gotoMenu(MENU_MAIN);
         }
         break;

@@ -28,7 +28,7 @@ void drawGrowing(Graphics& g, const std::shared_ptr<Image>& picture, bool rising
 }
 }  // namespace
 
-Splash::State& Splash::state() { return Brindle::shared().splash; }
+Splash::State& Splash::state() { return Game::current().splash; }
 
 int Splash::skipTarget(int t) {
     if (t < 1000) return 4001 - t;

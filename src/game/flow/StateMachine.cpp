@@ -57,7 +57,7 @@ bool pauseOpensMenu(int s) {
 }
 }  // namespace
 
-StateMachine::State& StateMachine::state() { return Brindle::shared().machine; }
+StateMachine::State& StateMachine::state() { return Game::current().machine; }
 
 void StateMachine::setState(int s) { state().nextState = s; }
 
@@ -180,7 +180,7 @@ void StateMachine::onLifecycle(int event) {
 
 void StateMachine::levelEnd(int result, int stars, int score) {
     State& m = state();
-    format::Progress& progress = Brindle::shared().progress;
+    format::Progress& progress = Game::current().progress;
     const int level = progress.selectedLevel;
     const bool lastLevel = level == format::Progress::kLevels;
     const bool unfinished = lastLevel && progress.levelGrade[static_cast<std::size_t>(level)] < 2;

@@ -17,7 +17,7 @@
 //
 // A screen is a set of handlers for one state: what happens on entering
 // it, each frame, when drawing, on keys and the pointer, and while the
-// loading screen prepares it. All state lives in Brindle::shared(); the
+// loading screen prepares it. All state lives in Game::current(); the
 // handlers are code only. Frame thread only.
 #pragma once
 

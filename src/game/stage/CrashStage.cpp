@@ -67,9 +67,9 @@ CrashStage::State& CrashStage::state() {
 
 void CrashStage::resetClassState() { state() = State{}; }
 
-format::Progress& CrashStage::progress() { return Brindle::shared().progress; }
+format::Progress& CrashStage::progress() { return Game::current().progress; }
 
-LaunchBank& CrashStage::launchBank() { return Brindle::shared().launchBank; }
+LaunchBank& CrashStage::launchBank() { return Game::current().launchBank; }
 
 bool CrashStage::unlocked(int bit) { return (world().unlocks & bit) != 0; }
 

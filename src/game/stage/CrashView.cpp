@@ -78,7 +78,7 @@ void CrashView::open() {
     for (const Command c : {Command{CrashStage::kCommandConfirm, 44, 0}, {CrashStage::kCommandPause, 51, 2},
                             {CrashStage::kCommandRetry, 42, 0}, {CrashStage::kCommandLevels, 105, 2}})
         MainCanvas::defineCommand(c.command, c.text, c.priority);
-    auto& p = Brindle::shared().progress;
+    auto& p = Game::current().progress;
     p = SavedGame::loadProgress();
     p.selectedLevel = std::clamp(envInt("TIDEPOOL_LEVEL", 1), 1, format::Progress::kLevels);
     p.unlockMask = envInt("TIDEPOOL_UNLOCKS", p.unlockMask) & 0x1FF;
@@ -89,7 +89,7 @@ void CrashView::open() {
 
 // The launches the swing stage would have banked.
 void CrashView::bank() {
-    LaunchBank& b = Brindle::shared().launchBank;
+    LaunchBank& b = Game::current().launchBank;
     b.banked = std::max(envInt("TIDEPOOL_LAUNCHES", kDefaultLaunches), 0);
     b.smash.assign(static_cast<std::size_t>(b.banked) + 1, 0);
     b.aims.assign(static_cast<std::size_t>(b.banked) + 1, 0);
@@ -104,7 +104,7 @@ void CrashView::bank() {
 }
 
 void CrashView::handle() {
-    auto& p = Brindle::shared().progress;
+    auto& p = Game::current().progress;
     const auto& s = CrashStage::state();
     switch (CrashStage::takeRequest()) {
         case Stage::Request::LEVEL_END: {

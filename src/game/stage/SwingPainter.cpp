@@ -141,7 +141,7 @@ void drawLabel(Graphics& g, SpriteSheet& picture, const std::string& text) {
         if (picture.getCurrentAnimation() && picture.getLoopsLeft() != 0) picture.draw(g, x, y);
         return;
     }
-    if (const auto& font = Brindle::shared().fonts[Brindle::FONT_ITEMS]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
+    if (const auto& font = Game::current().fonts[Game::FONT_ITEMS]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
 }
 
 // The rail, marks, scene and shot counter: what phase 4 freezes.
@@ -168,13 +168,13 @@ int SwingPainter::batHeadFrame(int batAngle) {
 
 void SwingPainter::drawWorldPicture(Graphics& g) {
     auto& w = world();
-    auto& picture = Brindle::shared().screenBuffer.image();
+    auto& picture = Game::current().screenBuffer.image();
     if (w.cameraMoved || w.tilesChanged) {
         WorldPainter::drawWorld(*picture.getGraphics());
         w.cameraMoved = w.tilesChanged = false;
     }
     g.setClip(0, 0, W, H);
-    g.drawImage(Brindle::shared().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
+    g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
 }
 
 void SwingPainter::drawRail(Graphics& g) {
@@ -299,7 +299,7 @@ void SwingPainter::paint(Graphics& g) {
             break;
         case SwingStage::BONUS_PENDING: {
             // The picture the results stand on: world and stage, frozen.
-            auto& picture = Brindle::shared().screenBuffer.image();
+            auto& picture = Game::current().screenBuffer.image();
             auto& pg = *picture.getGraphics();
             if (w.cameraMoved || w.tilesChanged) {
                 WorldPainter::drawWorld(pg);
@@ -307,12 +307,12 @@ void SwingPainter::paint(Graphics& g) {
             }
             drawStagePicture(pg);
             g.setClip(0, 0, W, H);
-            g.drawImage(Brindle::shared().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             break;
         }
         case SwingStage::BONUS_RESULTS:
             g.setClip(0, 0, W, H);
-            g.drawImage(Brindle::shared().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
             PanelWindow::drawPanelWindow(g, s.resultsPanel, s.panelTimer, false);
             Popup::draw(g);

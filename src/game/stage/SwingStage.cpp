@@ -72,7 +72,7 @@ constexpr Hint kSplatHint = {SwingStage::kSplatHintFlag, 0, 163};
 constexpr std::array<std::array<int, 2>, 8> kMarkNormals = {{{0, 256}, {-160, 200}, {-256, 0}, {-160, -200}, {0, -256}, {160, -200}, {256, 0}, {160, 200}}};
 
 GameWorld::State& world() { return GameWorld::state(); }
-stage::LaunchBank& launchBank() { return Brindle::shared().launchBank; }
+stage::LaunchBank& launchBank() { return Game::current().launchBank; }
 GameWorld::SwingSetup& setup() { return GameWorld::state().swing; }
 SpriteSheet& character() { return GameWorld::state().character.sprite; }
 int px(int fixed) { return fixed >> 16; }
@@ -158,7 +158,7 @@ Stage::Outcome SwingStage::outcome() { return {0, bonusStars(), bonusScore()}; }
 bool SwingStage::setupStep(int step) {
     State& s = state();
     auto& w = world();
-    const auto& progress = Brindle::shared().progress;
+    const auto& progress = Game::current().progress;
     switch (step) {
         case 0:
             s = State{};
@@ -255,7 +255,7 @@ void SwingStage::startSwing() {
         if (o && !(w.bonusLevel && o->kind == GameWorld::BONUS)) o.reset();
     GameWorld::clearEffects();
     GameWorld::stopCamera();
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     bool hinted = false;
     auto hint = [&](const Hint& h) {
         flags[static_cast<std::size_t>(h.flag)] = true;
@@ -652,7 +652,7 @@ bool SwingStage::wallContact(int r) {
     }
     restartLabels();
     if (!w.bonusLevel) {
-        bool& explained = Brindle::shared().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
+        bool& explained = Game::current().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
         if (!explained) showHint(kSplatHint.text);
         explained = true;
     }

@@ -21,7 +21,7 @@
 // that its host takes with takeRequest(), once.
 //
 // Banked launches and their power-ups go to the crash stage in the
-// application's LaunchBank (Brindle::Shared::launchBank).
+// application's LaunchBank (Game::launchBank).
 #pragma once
 
 #include <array>

@@ -79,7 +79,7 @@ void SwingView::open() {
 }
 
 void SwingView::restart() {
-    auto& progress = Brindle::shared().progress;
+    auto& progress = Game::current().progress;
     progress = SavedGame::defaultProgress();
     progress.selectedLevel = level_;
     progress.unlockMask = unlocks_;

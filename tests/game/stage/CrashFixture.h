@@ -22,17 +22,11 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        Brindle::resetClassState();
         CrashStage::resetClassState();
-        Popup::resetClassState();
-        ScreenEffects::resetClassState();
-        SoundPlayer::resetClassState();
         SoundPlayer::setEffectsVolume(0);
     }
     void TearDown() override {
         CrashStage::resetClassState();
-        Popup::resetClassState();
-        Brindle::resetClassState();
         WorldTest::TearDown();
     }
 
@@ -50,11 +44,11 @@ protected:
         w.startY = (startRow * 32 + 20) << 16;
         w.crashStage = true;
         w.unlocks = unlocks;
-        Brindle::shared().launchBank.banked = banked;
+        Game::current().launchBank.banked = banked;
         smash.resize(static_cast<std::size_t>(banked) + 1, 0);
         aims.resize(static_cast<std::size_t>(banked) + 1, 0);
-        Brindle::shared().launchBank.smash = smash;
-        Brindle::shared().launchBank.aims = aims;
+        Game::current().launchBank.smash = smash;
+        Game::current().launchBank.aims = aims;
         stage().launchesLeft = banked;
         CrashStage::resetLaunch(true);
         stage().phase = CrashStage::PLAY;

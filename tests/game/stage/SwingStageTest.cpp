@@ -25,8 +25,8 @@ TEST_F(SwingTest, QueueFollowsTheUnlocksAndSizesTheBank) {
         SCOPED_TRACE(c.unlocks);
         play(Level{}, c.unlocks);
         EXPECT_EQ(stage().shotsLeft, c.queue);
-        EXPECT_EQ(Brindle::shared().launchBank.smash.size(), static_cast<std::size_t>(c.queue + 1));
-        EXPECT_EQ(Brindle::shared().launchBank.aims.size(), static_cast<std::size_t>(c.queue + 1));
+        EXPECT_EQ(Game::current().launchBank.smash.size(), static_cast<std::size_t>(c.queue + 1));
+        EXPECT_EQ(Game::current().launchBank.aims.size(), static_cast<std::size_t>(c.queue + 1));
         // The first character in play is taken from the queue.
         untilInPlay();
         EXPECT_EQ(stage().shotsLeft, c.queue - 1);
@@ -53,7 +53,7 @@ TEST_F(SwingTest, ScriptedStrikesBankSplatOrBounce) {
         untilInPlay();
         const int queued = stage().shotsLeft;
         strikeAndWait();
-        EXPECT_EQ(Brindle::shared().launchBank.banked, c.banked);
+        EXPECT_EQ(Game::current().launchBank.banked, c.banked);
         EXPECT_EQ(stage().dropRating, c.rating);
         EXPECT_EQ(stage().firstBounceUsed, c.bounced);
         int marks = 0;
@@ -84,7 +84,7 @@ TEST_F(SwingTest, MissesCostNothing) {
         untilInPlay();
         EXPECT_EQ(stage().shotsLeft, queued);
     }
-    EXPECT_EQ(Brindle::shared().launchBank.banked, 0);
+    EXPECT_EQ(Game::current().launchBank.banked, 0);
 }
 
 // The targets' power-ups go to the launch the character banks, at its
@@ -103,10 +103,10 @@ TEST_F(SwingTest, PowerUpsGoToTheLaunchBeingBanked) {
         l.extra = {{16, {9, 6, 0, 0}}, {17, {10, 3, 0, 0}}};
         play(l, c.unlocks);
         // Two launches banked before this one.
-        Brindle::shared().launchBank.banked = 2;
+        Game::current().launchBank.banked = 2;
         untilInPlay();
         strikeAndWait();
-        const LaunchBank& bank = Brindle::shared().launchBank;
+        const LaunchBank& bank = Game::current().launchBank;
         ASSERT_EQ(bank.banked, 3);
         EXPECT_EQ(bank.smash[2] != 0, c.smash);
         EXPECT_EQ(bank.aims[2], c.aims);
@@ -118,7 +118,7 @@ TEST_F(SwingTest, PowerUpsGoToTheLaunchBeingBanked) {
         ws.swing.smashTargetX = ws.swing.aimTargetX = ws.character.sprite.x >> 16;
         ws.swing.smashTargetY = ws.swing.aimTargetY = ws.character.sprite.y >> 16;
         SwingStage::update(20);
-        EXPECT_EQ(Brindle::shared().launchBank.smash[3] + Brindle::shared().launchBank.aims[3], 0);
+        EXPECT_EQ(Game::current().launchBank.smash[3] + Game::current().launchBank.aims[3], 0);
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
         untilInPlay();
         strikeAndWait();
     }
-    EXPECT_EQ(Brindle::shared().launchBank.banked, 7);
+    EXPECT_EQ(Game::current().launchBank.banked, 7);
     EXPECT_EQ(stage().swingPhase, SwingStage::END_WAIT);
     int requests = 0, firstAt = -1;
     for (int frame = 1; frame <= 300; ++frame) {
@@ -272,7 +272,7 @@ TEST_F(SwingTest, TheSwingClockWrapsWithoutAJump) {
 // A drop mode is explained on the first level that has it, but never over
 // the very first hint; the first splat says why.
 TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     const std::size_t first = 1, rope = SwingStage::kRopeHintFlag, splat = SwingStage::kSplatHintFlag;
     flags[first] = flags[rope] = flags[splat] = false;
     const Level ceiling = Level{}.row(4, "##########", 3);  // every strike splats
