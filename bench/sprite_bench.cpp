@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
 #include "game/format/AnimationData.h"
@@ -62,7 +63,7 @@ void BM_DecodeAllAnimationsWithPictures(benchmark::State& state) {
     const auto& ids = animationIds();
     if (ids.empty()) return state.SkipWithError("no packs found");
     for (auto _ : state) {
-        SpriteSheet::resetClassState();
+        game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
         SpriteSheet::initImages();
         for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(id));
     }
@@ -74,7 +75,7 @@ BENCHMARK(BM_DecodeAllAnimationsWithPictures)->Unit(benchmark::kMillisecond);
 void BM_DecodeAllAnimations(benchmark::State& state) {
     const auto& ids = animationIds();
     if (ids.empty()) return state.SkipWithError("no packs found");
-    SpriteSheet::resetClassState();
+    game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
     SpriteSheet::initImages();
     for (std::int32_t id : ids) SpriteSheet::loadAnimation(id);  // pictures built once
     for (auto _ : state) {
@@ -110,7 +111,7 @@ struct Screen {
     }
 
     Screen() {
-        SpriteSheet::resetClassState();
+        game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
         SpriteSheet::initImages();
         std::vector<SpriteSheet::Animation> usable;
         for (std::int32_t id : animationIds()) {

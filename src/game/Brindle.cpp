@@ -9,9 +9,11 @@
 #include "game/flow/DamagedData.h"
 #include "game/save/SavedGame.h"
 #include "game/ui/BitmapFont.h"
+#include "game/ui/PanelWindow.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/ui/TextPanel.h"
+#include "game/world/GameWorld.h"
 #include "javax/microedition/lcdui/Font.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -26,19 +28,11 @@ std::atomic<int> stateInForce{flow::STATE_BOOT};
 constexpr int kTitleText = 7;
 constexpr int kWindowIcon = 0x10008;
 constexpr int kMousePointer = 0x60039;
-
-std::unique_ptr<Brindle::Shared>& sharedStore() {
-    static auto s = std::make_unique<Brindle::Shared>();
-    return s;
-}
 }  // namespace
 
-Brindle::Shared& Brindle::shared() { return *sharedStore(); }
-
-void Brindle::resetClassState() {
-    sharedStore() = std::make_unique<Shared>();
-    Popup::resetClassState();
-    stateInForce = flow::STATE_BOOT;
+void Brindle::createFrameSprite() {
+    SpriteSheet& frame = Game::current().panelFrame;
+    if (!frame.getCurrentAnimation()) frame = world::GameWorld::makeSprite(PanelWindow::kFrameSprite, false);
 }
 
 void Brindle::createFonts() {
@@ -46,10 +40,10 @@ void Brindle::createFonts() {
     struct Source {
         int slot, image, table;
     };
-    static constexpr Source sources[] = {{0, 0x1000B, 0x10000}, {1, 0x1000C, 0x10001}, {3, 0x1000E, 0x10003},
-                                         {4, 0x1000D, 0x10004}};
+    static constexpr Source sources[] = {{Game::FONT_ITEMS, 0x1000B, 0x10000}, {Game::FONT_TEXT, 0x1000C, 0x10001}, {Game::FONT_HIGHLIGHT, 0x1000E, 0x10003},
+                                         {Game::FONT_TITLE, 0x1000D, 0x10004}};
     const auto system = Font::getFont(Font::FACE_PROPORTIONAL, Font::STYLE_PLAIN, Font::SIZE_MEDIUM);
-    Fonts& fonts = shared().fonts;
+    Game::Fonts& fonts = Game::current().fonts;
     for (const Source& source : sources) {
         try {
             fonts[source.slot] = BitmapFont::load(source.image, source.table);
@@ -59,9 +53,9 @@ void Brindle::createFonts() {
             fonts[source.slot] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
         }
     }
-    fonts[5] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
-    MainCanvas::setSoftkeyFonts(fonts[0], fonts[3]);
-    TextPanel::setDefaultFonts(fonts[4], fonts[1], fonts[0]);
+    fonts[Game::FONT_SYSTEM] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
+    MainCanvas::setSoftkeyFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_HIGHLIGHT]);
+    TextPanel::setDefaultFonts(fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
 }
 
 void Brindle::registerClass() {

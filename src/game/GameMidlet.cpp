@@ -69,7 +69,8 @@ void GameMidlet::pauseApp() {
 void GameMidlet::destroyApp(bool unconditional) {
     // From the window's close on the event thread: the frame thread does it.
     if (!onFrameThread()) {
-        MainCanvas::state().input.push({InputQueue::Kind::Destroy, 0, 0, unconditional});
+        if (MainCanvas* canvas = MainCanvas::instance())
+            canvas->input().push({InputQueue::Kind::Destroy, 0, 0, unconditional});
         if (started_ && paused_) postSelf();
         return;
     }

@@ -159,7 +159,7 @@ void LevelView::stepProbe(int dt) {
     c.velY = std::clamp(c.velY, -limit, limit);
     world::ObjectContacts::updateObjects(dt);
     if (probeAge_ > kProbeLifeMs) {
-        GameWorld::spawnEffect(c.sprite.x >> 16, c.sprite.y >> 16, 3);
+        GameWorld::spawnEffect(c.sprite.x >> 16, c.sprite.y >> 16, world::EFFECT_PUFF);
         probeLive_ = false;
     }
 }

@@ -5,6 +5,7 @@
 #include "TarvokinEmu/Emulator.h"
 #include "TarvokinEmu/SharedState.h"
 #include "game/GameFont.h"
+#include "game/Game.h"
 #include "game/GameMidlet.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/ui/ScreenEffects.h"
@@ -18,16 +19,7 @@ using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
 using TarvokinEmu::Emulator;
 
-namespace {
-std::unique_ptr<MainCanvas::State>& stateStore() {
-    static auto s = std::make_unique<MainCanvas::State>();
-    return s;
-}
-}  // namespace
-
-MainCanvas::State& MainCanvas::state() { return *stateStore(); }
-
-void MainCanvas::resetClassState() { stateStore() = std::make_unique<State>(); }
+MainCanvas::State& MainCanvas::state() { return Game::current().canvas; }
 
 MainCanvas::MainCanvas() : DesktopGameCanvas(false) {}
 
@@ -52,7 +44,7 @@ void MainCanvas::init() {
     clearSoftkeys();
     s.screen = s.canvas ? s.canvas->getGraphics() : TarvokinEmu::shared().screenGraphics;
 
-    s.resources.load();
+    s.resources->load();
 }
 
 // ---- input ---------------------------------------------------------------
@@ -70,33 +62,33 @@ int MainCanvas::keyToDigit(int keyCode) {
     }
 }
 
-void MainCanvas::keyPressed(int keyCode) { state().input.push({InputQueue::Kind::KeyPressed, keyCode}); }
+void MainCanvas::keyPressed(int keyCode) { input_.push({InputQueue::Kind::KeyPressed, keyCode}); }
 
-void MainCanvas::keyReleased(int keyCode) { state().input.push({InputQueue::Kind::KeyReleased, keyCode}); }
+void MainCanvas::keyReleased(int keyCode) { input_.push({InputQueue::Kind::KeyReleased, keyCode}); }
 
-void MainCanvas::keyRepeated(int keyCode) { state().input.push({InputQueue::Kind::KeyRepeated, keyCode}); }
+void MainCanvas::keyRepeated(int keyCode) { input_.push({InputQueue::Kind::KeyRepeated, keyCode}); }
 
-void MainCanvas::pointerDragged(int x, int y) { state().input.push({InputQueue::Kind::PointerMoved, x, y}); }
+void MainCanvas::pointerDragged(int x, int y) { input_.push({InputQueue::Kind::PointerMoved, x, y}); }
 
 void MainCanvas::desktopMousePressed(int x, int y, bool rightButton) {
-    state().input.push({InputQueue::Kind::MousePressed, x, y, rightButton});
+    input_.push({InputQueue::Kind::MousePressed, x, y, rightButton});
 }
 
 void MainCanvas::desktopMouseReleased(int x, int y, bool rightButton) {
-    state().input.push({InputQueue::Kind::MouseReleased, x, y, rightButton});
+    input_.push({InputQueue::Kind::MouseReleased, x, y, rightButton});
 }
 
 void MainCanvas::desktopMouseWheel(int x, int y, bool up) {
-    state().input.push({InputQueue::Kind::MouseWheel, x, y, up});
+    input_.push({InputQueue::Kind::MouseWheel, x, y, up});
 }
 
 void MainCanvas::showNotify() {
-    state().input.push({InputQueue::Kind::Shown});
+    input_.push({InputQueue::Kind::Shown});
     // A paused game runs no frames: wake it to take the event.
     if (GameMidlet* game = GameMidlet::instance()) game->wake();
 }
 
-void MainCanvas::hideNotify() { state().input.push({InputQueue::Kind::Hidden}); }
+void MainCanvas::hideNotify() { input_.push({InputQueue::Kind::Hidden}); }
 
 void MainCanvas::desktopSpare3(int, int, bool) { platform::Console::println("NOT HAPPEN 1"); }
 void MainCanvas::desktopSpare4(int, int, bool) { platform::Console::println("NOT HAPPEN 2"); }
@@ -104,7 +96,9 @@ void MainCanvas::desktopSpare1(int, int) { platform::Console::println("NOT HAPPE
 void MainCanvas::desktopSpare2(int, int) { platform::Console::println("NOT HAPPEN 4"); }
 
 void MainCanvas::deliverInput() {
-    for (const InputQueue::Event& event : state().input.take()) deliver(event);
+    MainCanvas* canvas = instance();
+    if (!canvas) return;
+    for (const InputQueue::Event& event : canvas->input_.take()) deliver(event);
 }
 
 void MainCanvas::deliver(const InputQueue::Event& e) {

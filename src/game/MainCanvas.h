@@ -1,6 +1,7 @@
 // The game's single canvas: held keys, the two softkeys, the key and
-// pointer pipelines and the drawing pass. It also holds the game's
-// resources (see resources/GameResources.h) and hands them on.
+// pointer pipelines and the drawing pass. Its state holds the game's
+// resources (see resources/GameResources.h), which it hands on; the
+// canvas object itself keeps only the queue the event thread fills.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
     // How far the softkey labels stand in from the screen's sides and bottom.
     static constexpr int kSoftkeyInsetX = 12, kSoftkeyInsetY = 4;
 
-    // Class-wide state, grouped so that tests can start clean.
+    // The canvas's part of the game's state (game/Game.h).
     struct State {
         std::shared_ptr<MainCanvas> canvas;
         GameMidlet* listener = nullptr;
@@ -58,13 +59,11 @@ public:
         bool drawCursor = true;
         bool noPauseOnHide = false;
         bool skipFirstShow = true;
-        // The only field the event thread touches.
-        InputQueue input;
 
-        resources::GameResources resources;
+        // Shared by copies of the game: a snapshot leaves the pack alone.
+        std::shared_ptr<resources::GameResources> resources = std::make_shared<resources::GameResources>();
     };
     static State& state();
-    static void resetClassState();
 
     MainCanvas();
 
@@ -89,7 +88,9 @@ public:
     // Delivers the input and window events that arrived since the last
     // call, in order (frame thread; the frame loop calls it first thing).
     static void deliverInput();
-    static bool inputWaiting() { return !state().input.empty(); }
+    static bool inputWaiting() { return instance() && !instance()->input_.empty(); }
+    // What the event thread has queued for the frame thread.
+    InputQueue& input() { return input_; }
 
     // The sound channels: the tune stops and the effect closes on a pause,
     // both close when the application leaves.
@@ -98,7 +99,7 @@ public:
 
     // ---- resources ----
     // The game's resources; the calls below pass straight on to them.
-    static resources::GameResources& resources() { return state().resources; }
+    static resources::GameResources& resources() { return *state().resources; }
     static bool loadPack(const std::string& name) { return resources().loadPack(name); }
     static std::vector<std::uint8_t> packEntry(int index) { return resources().packEntry(index); }
     static std::optional<std::vector<std::uint8_t>> resourceBytes(int id) { return resources().bytes(id); }
@@ -132,6 +133,9 @@ private:
     static void deliverKeyPressed(int keyCode);
     static void deliverMousePressed(int x, int y, bool rightButton);
     static int labelWidth(const std::optional<std::string>& label);
+
+    // The one member the event thread touches.
+    InputQueue input_;
 };
 
 }  // namespace game

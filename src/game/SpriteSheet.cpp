@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/format/AnimationData.h"
 #include "java/io/DataReader.h"
@@ -336,22 +337,7 @@ std::shared_ptr<SpriteSheet::Image> decodePng(const std::vector<std::uint8_t>& p
 
 }  // namespace
 
-SpriteSheet::Shared& SpriteSheet::shared() {
-    static Shared s;
-    return s;
-}
-
-void SpriteSheet::resetClassState() {
-    Shared& s = shared();
-    std::lock_guard lock(s.cacheMutex);
-    s.animationCache.clear();
-    s.images.clear();
-    s.imageIds.clear();
-    s.variantKeys.clear();
-    s.palettes.clear();
-    s.palettesLoaded = false;
-    s.placeholderImage.reset();
-}
+SpriteSheet::Shared& SpriteSheet::shared() { return *Game::current().sprites; }
 
 std::shared_ptr<SpriteSheet::Image> SpriteSheet::placeholderImage() {
     Shared& s = shared();

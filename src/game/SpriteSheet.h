@@ -35,7 +35,8 @@ public:
     // A decoded animation; null stands for "no animation".
     using Animation = std::shared_ptr<const std::vector<std::int16_t>>;
 
-    // Class-wide state, grouped so that tests can start clean.
+    // Decoded animations and the picture table: the game's (game/Game.h),
+    // shared by copies of it since they only grow.
     struct Shared {
         std::mutex cacheMutex;
         std::map<std::int32_t, Animation> animationCache;
@@ -48,7 +49,6 @@ public:
         std::shared_ptr<Image> placeholderImage;
     };
     static Shared& shared();
-    static void resetClassState();
 
     static constexpr std::int32_t kPaletteTable = 0x60042;
 

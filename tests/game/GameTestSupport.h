@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TarvokinEmu/Emulator.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/format/GameFontData.h"
@@ -119,7 +120,17 @@ private:
         std::make_shared<javax::microedition::media::control::VolumeControlImpl>();
 };
 
-// A fresh folder as the working directory and clean class-wide state.
+// A new game on the same canvas and sound channels: a restart within a test.
+inline void restartGame() {
+    game::Game& running = game::Game::current();
+    game::Game fresh;
+    fresh.canvas = running.canvas;
+    fresh.sound = running.sound;
+    fresh.effects = running.effects;
+    running = fresh;
+}
+
+// A fresh folder as the working directory, a fresh game and clean runtime state.
 // Sounds go to RecordingPlayers whose log is sounds(); each player's
 // first line names the first byte of its file ("#7 audio/wav start ...").
 class GameTest : public ::testing::Test {
@@ -144,9 +155,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     static void resetAll() {
-        game::SoundPlayer::resetClassState();
-        game::ScreenEffects::resetClassState();
-        game::MainCanvas::resetClassState();
+        game::Game::startFresh();
         TarvokinEmu::Emulator::resetClassState();
         javax::microedition::rms::RecordStore::resetClassState();
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "TarvokinEmu/Emulator.h"
+#include "game/Game.h"
 #include "game/GameFont.h"
 #include "game/GameMidlet.h"
 #include "game/format/PackFile.h"
@@ -49,7 +50,7 @@ class Spine : public ::testing::Test {
 protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
-        MainCanvas::resetClassState();
+        game::Game::startFresh();
         oldDir_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() / ("spine-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
@@ -58,7 +59,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();
-        MainCanvas::resetClassState();
+        game::Game::startFresh();
         TarvokinEmu::Emulator::resetClassState();
         std::filesystem::current_path(oldDir_);
         std::filesystem::remove_all(dir_);

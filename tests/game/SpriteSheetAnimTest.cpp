@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "TarvokinEmu/Emulator.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
 #include "game/format/AnimationData.h"
@@ -78,16 +79,14 @@ class Sprites : public ::testing::Test {
 protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
-        MainCanvas::resetClassState();
-        SpriteSheet::resetClassState();
+        game::Game::startFresh();
         oldDir_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() / ("sprites-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
-        SpriteSheet::resetClassState();
-        MainCanvas::resetClassState();
+        game::Game::startFresh();
         TarvokinEmu::Emulator::resetClassState();
         std::filesystem::current_path(oldDir_);
         std::filesystem::remove_all(dir_);
@@ -335,7 +334,7 @@ TEST_F(Sprites, EllipseRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rx) + "x" + std::to_string(c.ry));
-        SpriteSheet::resetClassState();
+        game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
         writePacks({anim({frame({shape(4, 0xFFFFFF, {8, 8, c.rx, c.ry})})})});
         SpriteSheet s;
         s.create(SpriteSheet::loadAnimation(kFirstAnim), true);
@@ -356,7 +355,7 @@ TEST_F(Sprites, EllipseRows) {
         EXPECT_EQ(widths, c.widths);
     }
     // Huge radii finish quickly and stay inside the clip.
-    SpriteSheet::resetClassState();
+    game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
     writePacks({anim({frame({shape(4, 0xFFFFFF, {8, 8, 30000, 30000})})})});
     SpriteSheet s;
     s.create(SpriteSheet::loadAnimation(kFirstAnim), true);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Data.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/format/AnimationData.h"
 #include "game/format/GameFontData.h"
@@ -27,11 +28,11 @@ protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
-        MainCanvas::resetClassState();
+        game::Game::startFresh();
         data_ = content::DataSet::load(".");
     }
     void TearDown() override {
-        MainCanvas::resetClassState();
+        game::Game::startFresh();
         ASSERT_EQ(chdir(previous_), 0);
     }
     char previous_[4096] = {};

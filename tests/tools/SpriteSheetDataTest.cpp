@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "Data.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -20,14 +21,12 @@ protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
-        MainCanvas::resetClassState();
-        SpriteSheet::resetClassState();
+        game::Game::startFresh();
         data_ = content::DataSet::load(".");
         SpriteSheet::initImages();
     }
     void TearDown() override {
-        SpriteSheet::resetClassState();
-        MainCanvas::resetClassState();
+        game::Game::startFresh();
         ASSERT_EQ(chdir(previous_), 0);
     }
     char previous_[4096] = {};

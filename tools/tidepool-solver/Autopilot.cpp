@@ -64,13 +64,12 @@ std::int64_t crashWorth() {
 // What a drop in the swing stage is worth: bonus objects broken, a launch
 // banked, its power-ups.
 int swingWorth(int bankedBefore, int bonusBefore) {
-    const GameWorld::State& w = GameWorld::state();
     int worth = (GameWorld::destroyedBonus() - bonusBefore) * 1000;
-    if (w.launchesBanked > bankedBefore) {
+    if (game::Game::current().launchBank.banked > bankedBefore) {
         worth += 100;
-        const auto i = static_cast<std::size_t>(w.launchesBanked - 1);
-        if (i < w.launchSmash.size() && w.launchSmash[i]) worth += 10;
-        if (i < w.launchAims.size()) worth += 10 * w.launchAims[i];
+        const auto i = static_cast<std::size_t>(game::Game::current().launchBank.banked - 1);
+        if (i < game::Game::current().launchBank.smash.size() && game::Game::current().launchBank.smash[i]) worth += 10;
+        if (i < game::Game::current().launchBank.aims.size()) worth += 10 * game::Game::current().launchBank.aims[i];
     }
     return worth;
 }
@@ -132,7 +131,7 @@ void Autopilot::swingChoice() {
     if (s.swingPhase != SwingStage::PLAY || s.hidden || !SwingStage::batAtRest()) return;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    const int banked = GameWorld::state().launchesBanked, bonus = GameWorld::destroyedBonus();
+    const int banked = game::Game::current().launchBank.banked, bonus = GameWorld::destroyedBonus();
     const bool powerUps = (SwingStage::unlocks() & (SwingStage::kUnlockSmashTarget | SwingStage::kUnlockAimTarget)) != 0;
     const int enough = SwingStage::bonusLevel() ? 1 << 30 : 100 + (powerUps ? 10 : 0);
     int best = -1, bestWorth = 0;
@@ -233,7 +232,7 @@ void Autopilot::aimChoice() {
 
 void Autopilot::navigate(int level) {
     const int state = gameState();
-    auto& progress = Brindle::shared().progress;
+    auto& progress = game::Game::current().progress;
     switch (state) {
     case flow::STATE_MENU:
         // The sound question: no (the right softkey); every other menu: its first item.
@@ -297,7 +296,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
             played = true;
             if (seeded_) GameWorld::state().random.seed = seed_;
         }
-        if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = GameWorld::state().launchesBanked;
+        if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = game::Game::current().launchBank.banked;
         if (state == flow::STATE_SWING_STAGE || state == flow::STATE_CRASH_STAGE || state == flow::STATE_LEVEL_SELECT)
             lastStage_ = state;
         if (stop && stop()) {
@@ -305,7 +304,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
             return true;
         }
         if (played && state == flow::STATE_LEVEL_SELECT &&
-            Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
+            game::Game::current().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
             out.finished = true;
             break;
         }
@@ -319,7 +318,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
         }
         if (!realFrame()) break;
     }
-    out.grade = Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)];
+    out.grade = game::Game::current().progress.levelGrade[static_cast<std::size_t>(level)];
     out.frames = session_.framesRun() - start;
     out_ = nullptr;
     return stop ? false : out.finished;

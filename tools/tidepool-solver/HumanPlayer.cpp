@@ -87,15 +87,14 @@ int HumanPlayer::pressOffset(const Plan& plan, HumanHand& hand) const {
 
 HumanPlayer::Plan HumanPlayer::scanDrop() {
     const SwingStage::State& s = SwingStage::state();
-    const GameWorld::State& w = GameWorld::state();
     const GameSnapshot base = GameSnapshot::capture();
     const bool bonus = SwingStage::bonusLevel();
     std::vector<char> banks, breaks;
     for (int k = 0; k < kDropScan; ++k) {
         const GameSnapshot here = GameSnapshot::capture();
-        const int banked = w.launchesBanked, broken = GameWorld::destroyedBonus();
+        const int banked = game::Game::current().launchBank.banked, broken = GameWorld::destroyedBonus();
         for (int f = 0; f < kDropFlight && !(f > 1 && s.hidden); ++f) pilot_.lookFrame(f == 0, f == 1);
-        banks.push_back(w.launchesBanked > banked);
+        banks.push_back(game::Game::current().launchBank.banked > banked);
         breaks.push_back(GameWorld::destroyedBonus() > broken);
         here.restore();
         pilot_.lookFrame(false, false);
@@ -181,9 +180,9 @@ std::optional<int> HumanPlayer::playCrash(HumanHand& hand, std::vector<Window>* 
     }
     if (Brindle::currentState() != flow::STATE_CRASH_STAGE) return std::nullopt;
     // The same bank always meets the same stage.
-    std::string bank = std::to_string(w.launchesBanked);
-    for (std::size_t i = 0; i < w.launchSmash.size(); ++i) bank += "/" + std::to_string(w.launchSmash[i]);
-    for (int aims : w.launchAims) bank += "/" + std::to_string(aims);
+    std::string bank = std::to_string(game::Game::current().launchBank.banked);
+    for (std::size_t i = 0; i < game::Game::current().launchBank.smash.size(); ++i) bank += "/" + std::to_string(game::Game::current().launchBank.smash[i]);
+    for (int aims : game::Game::current().launchBank.aims) bank += "/" + std::to_string(aims);
     w.random.seed = static_cast<std::uint32_t>(HumanHand::mix(static_cast<std::uint64_t>(level_), 0xC4A5));
     int pressIn = -1, releaseIn = -1, waitIn = 0, takeOffs = 0;
     for (int f = 0; f < kCrashFrames; ++f) {
@@ -220,7 +219,7 @@ HumanPlayer::Attempt HumanPlayer::attempt(std::uint32_t worldSeed, HumanHand& ha
     GameWorld::state().random.seed = worldSeed;
     const bool swung = playSwing(hand, windows);
     const SwingStage::State& s = SwingStage::state();
-    a.banked = GameWorld::state().launchesBanked;
+    a.banked = game::Game::current().launchBank.banked;
     if (!swung || s.swingPhase == SwingStage::FAILED) return a;
     if (SwingStage::bonusLevel()) {
         a.pearls = SwingStage::bonusStars();

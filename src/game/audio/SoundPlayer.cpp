@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "javax/microedition/media/Manager.h"
 #include "javax/microedition/media/MediaException.h"
@@ -15,11 +16,6 @@ namespace game {
 using javax::microedition::media::Player;
 
 namespace {
-std::unique_ptr<SoundPlayer::State>& stateStore() {
-    static auto s = std::make_unique<SoundPlayer::State>();
-    return s;
-}
-
 // Player events are not used by the game.
 class IgnoredEvents final : public javax::microedition::media::PlayerListener {
 public:
@@ -27,12 +23,7 @@ public:
 };
 }  // namespace
 
-SoundPlayer::State& SoundPlayer::state() { return *stateStore(); }
-
-void SoundPlayer::resetClassState() {
-    closeAll();
-    stateStore() = std::make_unique<State>();
-}
+SoundPlayer::State& SoundPlayer::state() { return Game::current().sound; }
 
 int SoundPlayer::clampVolume(int step) { return std::clamp(step, 0, kMaxVolume); }
 

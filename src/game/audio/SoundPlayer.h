@@ -37,7 +37,8 @@ public:
     using PlayerFactory =
         std::function<std::shared_ptr<Player>(const std::vector<std::uint8_t>& file, const std::string& contentType)>;
 
-    // Class-wide state, grouped so that tests can start clean.
+    // The sound's part of the game's state (game/Game.h); the players are
+    // shared by copies of it.
     struct State {
         std::shared_ptr<Player> musicPlayer;
         std::shared_ptr<Player> effectsPlayer;
@@ -52,7 +53,6 @@ public:
         std::shared_ptr<javax::microedition::media::PlayerListener> listener;
     };
     static State& state();
-    static void resetClassState();
 
     // "audio/mpeg" for the four tunes, "audio/wav" for everything else.
     static const char* contentTypeOf(int id);

@@ -17,7 +17,7 @@ std::string hex(std::int64_t id) {
 }
 }  // namespace
 
-Assets::State& Assets::state() { return Brindle::shared().assets; }
+Assets::State& Assets::state() { return Game::current().assets; }
 
 void Assets::reportOnce(const char* kind, std::int64_t id, const std::string& why) {
     // Texts and data ids never collide: texts are kept apart by a high bit.

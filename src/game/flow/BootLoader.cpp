@@ -38,7 +38,7 @@ constexpr CommandRow kCommands[] = {{0, 46, 0},  {1, 44, 0},  {2, 47, 0},   {5, 
                                     {201, 6, 0}, {202, 42, 0}, {203, 105, 2}, {205, 24, 0}, {CMD_RESUME, 9, 2}};
 }  // namespace
 
-BootLoader::State& BootLoader::state() { return Brindle::shared().boot; }
+BootLoader::State& BootLoader::state() { return Game::current().boot; }
 
 void BootLoader::buildCommandTable() {
     for (const CommandRow& row : kCommands) MainCanvas::defineCommand(row.command, row.text, row.priority);
@@ -78,7 +78,7 @@ void BootLoader::bootStep(int progress) {
         Popup::create();
         break;
     }
-    case 100: StateMachine::gotoMenu(1); break;
+    case 100: StateMachine::gotoMenu(MENU_SOUND_QUESTION); break;
     default: break;
     }
 }
@@ -94,10 +94,10 @@ int BootLoader::dataStep(int progress) {
         MenuPanels::loadMenuSprites();
         return 50;
     case 50:
-        Brindle::shared().progress = SavedGame::loadProgress();
+        Game::current().progress = SavedGame::loadProgress();
         MainCanvas::dropPackCache();
         MenuPanels::buildMenus(false);
-        GameWorld::state().unlocks = Brindle::shared().progress.unlockMask;
+        GameWorld::state().unlocks = Game::current().progress.unlockMask;
         return 75;
     case 75: {
         MenuPanels::buildMoreMenus();
@@ -110,7 +110,7 @@ int BootLoader::dataStep(int progress) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
         }
         GameWorld::initWorld();
-        GameWorld::createFrameSprite();
+        Brindle::createFrameSprite();
         return 80;
     }
     default:

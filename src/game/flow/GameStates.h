@@ -16,6 +16,8 @@ enum GameState : int {
     STATE_NOTICE_ALL_LEVELS = 8,
     STATE_NOTICE_PERFECT = 9,
     STATE_LEVEL_SELECT = 13,
+    STATE_EMPTY_14 = 14,  // 14 and 15: no screen of their own
+    STATE_EMPTY_15 = 15,
     STATE_MORE_GAMES = 16,
     STATE_RETURN = 17,
     STATE_GRADIENT = 18,
@@ -43,6 +45,23 @@ enum Command : int {
     CMD_RESUME = 15,  // the pause menu's way back into what it paused
     CMD_TAKE_REWARD = 201,
     CMD_SELECT_LEVEL = 205,
+};
+
+// The menu pages (StateMachine::gotoMenu, MenuPanels); 11..14 are the help
+// pages, 16..19 the notices.
+enum Menu : int {
+    MENU_NONE = -1,
+    MENU_SOUND_QUESTION = 1,
+    MENU_MAIN = 2,
+    MENU_EXIT_QUESTION = 3,
+    MENU_PAUSE = 4,
+    MENU_OPTIONS = 5,
+    MENU_HELP = 10,
+    MENU_FIRST_HELP_PAGE = 11,
+    MENU_RESET_QUESTION = 20,
+    MENU_BRIEFING = 21,
+    MENU_ABOUT = 22,
+    MENU_QUIT_LEVEL_QUESTION = 24,
 };
 
 // Held directions and fire, as keyBits.

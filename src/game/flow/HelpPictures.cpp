@@ -21,13 +21,12 @@ using javax::microedition::lcdui::Graphics;
 namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kGap = 24, kArc = 24, kFrame = 3, kCaptionGap = 10, kKeyPad = 12, kRowGap = 8;
-constexpr int kTextFont = 1;
 // helpSprites: the crab, the puffer in flight, the targets, then the bonus items.
 constexpr int kCrab = 0, kFlight = 1, kFirstTarget = 2;
 constexpr int kFirstItem = kFirstTarget + static_cast<int>(HelpPictures::kTargetSprites.size());
 constexpr int kItemColumns = 4;
 
-const TextPanel::FontRef& textFont() { return Brindle::shared().fonts[kTextFont]; }
+const TextPanel::FontRef& textFont() { return Game::current().fonts[Game::FONT_TEXT]; }
 
 const TextPanel::SpriteRef& sprite(int slot) {
     static const TextPanel::SpriteRef none;

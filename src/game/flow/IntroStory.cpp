@@ -28,7 +28,7 @@ constexpr int kPictureCount = static_cast<int>(IntroStory::kPages.size() * Intro
 
 enum Phase : int { OPEN = 0, WAIT, BOX_OPENING, BOX_SHOWN, BOX_CLOSING, NEXT_PICTURE, NEXT_PAGE, CLOSE };
 
-const BitmapFont* captionFont() { return Brindle::shared().fonts[1].get(); }
+const BitmapFont* captionFont() { return Game::current().fonts[Game::FONT_TEXT].get(); }
 
 // The picture stands above the caption, which opens under it.
 constexpr int kPictureY = kH / 2 - 70, kCaptionGap = 20;
@@ -49,7 +49,7 @@ int captionTop() {
 }
 }  // namespace
 
-IntroStory::State& IntroStory::state() { return Brindle::shared().intro; }
+IntroStory::State& IntroStory::state() { return Game::current().intro; }
 
 void IntroStory::endPhase() {
     State& s = state();
@@ -174,7 +174,7 @@ Screen IntroStory::screen() {
             advance(frameMs);
         }
         if (s.over || s.skipped) {
-            Brindle::shared().progress.progressFlags[kIntroSeenFlag] = true;
+            Game::current().progress.progressFlags[kIntroSeenFlag] = true;
             LoadingScreen::loadThen(STATE_LEVEL_SELECT_INTRO);
             s.over = true;
         }

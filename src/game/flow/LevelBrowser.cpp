@@ -27,7 +27,7 @@ constexpr int kInfoInk = 0x1B1B2F;
 
 int gradeOf(int level) {
     if (level < 1 || level > LevelBrowser::kLevels) return 0;
-    return Brindle::shared().progress.levelGrade[static_cast<std::size_t>(level)];
+    return Game::current().progress.levelGrade[static_cast<std::size_t>(level)];
 }
 
 int stride() { return LevelBrowser::state().cardWidth + LevelBrowser::kCardGap; }
@@ -44,15 +44,15 @@ void drawFrame(Graphics& g, const LevelBrowser::SpriteRef& s, int f, int x, int 
     s->draw(g, x, y);
 }
 
-const std::shared_ptr<BitmapFont>& infoFont() { return Brindle::shared().fonts[1]; }
+const std::shared_ptr<BitmapFont>& infoFont() { return Game::current().fonts[Game::FONT_TEXT]; }
 
 // The hint for a player who has not finished level 1 yet.
 int hintText() {
-    return Brindle::shared().progress.selectedLevel == 1 ? LevelBrowser::kHintText : LevelBrowser::kFindLevelOneText;
+    return Game::current().progress.selectedLevel == 1 ? LevelBrowser::kHintText : LevelBrowser::kFindLevelOneText;
 }
 }  // namespace
 
-LevelBrowser::State& LevelBrowser::state() { return Brindle::shared().browser; }
+LevelBrowser::State& LevelBrowser::state() { return Game::current().browser; }
 
 void LevelBrowser::splitTitles(const std::string& text, std::array<std::string, kLevels + 1>& titles) {
     std::fill(titles.begin(), titles.end(), std::string());
@@ -72,7 +72,7 @@ void LevelBrowser::prepare() {
     s.infoMode = INFO_IDLE;
     s.infoClock = 0;
     s.infoLevel = -1;
-    world::GameWorld::markBackground();
+    Game::current().screenBuffer.backgroundDirty = true;
 }
 
 bool LevelBrowser::loadStep(int step, bool withIntro) {
@@ -101,7 +101,7 @@ bool LevelBrowser::loadStep(int step, bool withIntro) {
         return false;
     }
     // The last step places the band.
-    const format::Progress& p = Brindle::shared().progress;
+    const format::Progress& p = Game::current().progress;
     const int level = std::clamp(p.selectedLevel, 1, kLevels);
     const bool hint = p.levelGrade[1] < 2;
     if (withIntro)
@@ -139,7 +139,7 @@ void LevelBrowser::scroll(int ms) {
 }
 
 void LevelBrowser::move(int direction) {
-    format::Progress& p = Brindle::shared().progress;
+    format::Progress& p = Game::current().progress;
     const int level = std::clamp(p.selectedLevel, 1, kLevels);
     bool leaves, wrapped;
     int next;
@@ -186,7 +186,7 @@ std::string LevelBrowser::infoText(int level) {
     } else {
         // The alternative finish is a finish: three pearls.
         const int pearls = grade == 5 ? 3 : std::min(grade - 1, 3);
-        const int best = Brindle::shared().progress.levelScore[static_cast<std::size_t>(level)];
+        const int best = Game::current().progress.levelScore[static_cast<std::size_t>(level)];
         line(Assets::text(kPearlsText) + " " + std::to_string(pearls) + "/3   " + Assets::text(kBestScoreText) + " " +
              std::to_string(best));
     }
@@ -195,7 +195,7 @@ std::string LevelBrowser::infoText(int level) {
 
 void LevelBrowser::updateInfo(int ms) {
     State& s = state();
-    const int level = Brindle::shared().progress.selectedLevel;
+    const int level = Game::current().progress.selectedLevel;
     // Capped: the box may stay shown for as long as the player likes.
     s.infoClock = std::min(s.infoClock + std::max(ms, 0), 1 << 20);
     switch (s.infoMode) {
@@ -236,7 +236,7 @@ void LevelBrowser::updateSprites(int ms) {
     State& s = state();
     if (s.filler) s.filler->update(ms);
     if (s.marker) s.marker->update(ms);
-    const int level = Brindle::shared().progress.selectedLevel;
+    const int level = Game::current().progress.selectedLevel;
     if (level >= 1 && level <= kLevels && s.icons[static_cast<std::size_t>(level)])
         s.icons[static_cast<std::size_t>(level)]->update(ms);
 }
@@ -276,7 +276,7 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
     if (!card) return;
     card->draw(g, x, centre);
 
-    const int selected = Brindle::shared().progress.selectedLevel;
+    const int selected = Game::current().progress.selectedLevel;
     const FrameBoxes boxes(*card, 0);
     bool tagFound = false;
     int tagX = 0, tagY = 0;
@@ -323,7 +323,7 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
 }
 
 void LevelBrowser::drawLevelNumber(Graphics& g, int level, int x, int iconBottom) {
-    const auto& font = Brindle::shared().fonts[0];
+    const auto& font = Game::current().fonts[Game::FONT_ITEMS];
     if (!font) return;
     font->drawString(g, std::to_string(level), x, iconBottom - font->height() / 2, Graphics::TOP | Graphics::HCENTER);
 }

@@ -54,7 +54,7 @@ void readMap(const LevelMap& map, LevelFacts::Level& l, bool swing) {
 }
 }  // namespace
 
-LevelFacts::State& LevelFacts::state() { return Brindle::shared().levelFacts; }
+LevelFacts::State& LevelFacts::state() { return Game::current().levelFacts; }
 
 void LevelFacts::readFile(std::span<const std::uint8_t> file) {
     State& s = state();

@@ -39,7 +39,7 @@ void prepareBrowser() {
 void onKey(int key, int type) {
     LevelSelect::State& s = LevelSelect::state();
     if (type == GameMidlet::KEY_COMMAND) {
-        if (key == CMD_PAUSE) StateMachine::gotoMenu(4);
+        if (key == CMD_PAUSE) StateMachine::gotoMenu(MENU_PAUSE);
         if (key == CMD_SELECT_LEVEL) s.fireRequest = true;
         s.keyPressed = true;
         return;
@@ -95,7 +95,7 @@ void paint(Graphics& g) {
 }
 }  // namespace
 
-LevelSelect::State& LevelSelect::state() { return Brindle::shared().levelSelect; }
+LevelSelect::State& LevelSelect::state() { return Game::current().levelSelect; }
 
 int LevelSelect::slideShift() {
     const int t = std::clamp(state().slideClock, 0, kSlideInMs);
@@ -111,7 +111,7 @@ bool LevelSelect::awardCheck() {
         LoadingScreen::loadThen(STATE_NOTICE_ALL_LEVELS);
         return true;
     }
-    const auto& grades = Brindle::shared().progress.levelGrade;
+    const auto& grades = Game::current().progress.levelGrade;
     if (std::all_of(grades.begin() + 1, grades.end(), [](int grade) { return grade >= 4; })) {
         LoadingScreen::loadThen(STATE_NOTICE_PERFECT);
         return true;
@@ -120,7 +120,7 @@ bool LevelSelect::awardCheck() {
 }
 
 void LevelSelect::fire() {
-    const format::Progress& p = Brindle::shared().progress;
+    const format::Progress& p = Game::current().progress;
     const int level = std::clamp(p.selectedLevel, 1, LevelBrowser::kLevels);
     const int grade = p.levelGrade[static_cast<std::size_t>(level)];
     if (grade == 0) return;
@@ -139,7 +139,7 @@ Screen LevelSelect::screen() {
     screen.prepareLoad = prepareBrowser;
     screen.loadStep = [](int step) { return LevelBrowser::loadStep(step, false); };
     screen.enter = [] {
-        SavedGame::saveProgress(Brindle::shared().progress);
+        SavedGame::saveProgress(Game::current().progress);
         // A notice is due: it loads at once.
         if (awardCheck()) return;
         if (StateMachine::state().previousState != STATE_LEVEL_SELECT_INTRO)

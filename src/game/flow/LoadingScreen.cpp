@@ -21,7 +21,7 @@ namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 }
 
-LoadingScreen::State& LoadingScreen::state() { return Brindle::shared().loading; }
+LoadingScreen::State& LoadingScreen::state() { return Game::current().loading; }
 
 void LoadingScreen::loadThen(int target) {
     SoundPlayer::stopMusic();

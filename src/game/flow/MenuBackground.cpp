@@ -24,7 +24,7 @@ int MenuBackground::stripOffset(int clock, int period, int w) {
 }
 
 void MenuBackground::advance(int ms) {
-    int& clock = Brindle::shared().machine.backdropClock;
+    int& clock = Game::current().machine.backdropClock;
     // Wraps at a common multiple of both periods, so the drift never jumps.
     clock = static_cast<int>((std::int64_t{clock} + std::max(ms, 0)) % 20000);
     for (SpriteSheet& strip : GameWorld::state().backdrops) strip.update(ms);
@@ -45,7 +45,7 @@ void MenuBackground::draw(Graphics& g) {
     }
     TextPanel::gradient(g, 0, y0 - 110, kW, 137, p[0], p[1], 5);
     TextPanel::gradient(g, 0, y0, kW, 137, p[2], p[3], 5);
-    const int clock = Brindle::shared().machine.backdropClock;
+    const int clock = Game::current().machine.backdropClock;
     for (int i = 0; i < 2; ++i) {
         const SpriteSheet& strip = world.backdrops[static_cast<std::size_t>(i)];
         const int w = strip.getExtentX();
@@ -55,14 +55,14 @@ void MenuBackground::draw(Graphics& g) {
 }
 
 void MenuBackground::drawCached(Graphics& g) {
-    auto& world = GameWorld::state();
-    auto& picture = GameWorld::offscreen();
-    if (world.backgroundDirty) {
+    ScreenBuffer& buffer = Game::current().screenBuffer;
+    auto& picture = buffer.image();
+    if (buffer.backgroundDirty) {
         draw(*picture.getGraphics());
-        world.backgroundDirty = false;
+        buffer.backgroundDirty = false;
     }
     g.setClip(0, 0, kW, kH);
-    g.drawImage(world.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+    g.drawImage(buffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
 }
 
 }  // namespace game::flow

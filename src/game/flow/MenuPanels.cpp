@@ -22,7 +22,7 @@ constexpr int kNoticeMargin = 40, kNoticeExtraHeight = 60, kBriefingTop = 72, kB
               kBriefingMargin = 40;
 constexpr int kStoryText = 210;
 
-TextPanel::FontRef font(int i) { return Brindle::shared().fonts[static_cast<std::size_t>(i)]; }
+TextPanel::FontRef font(int i) { return Game::current().fonts[static_cast<std::size_t>(i)]; }
 
 TextPanel::SpriteRef icon(int i) {
     const auto& sprites = MenuPanels::state().menuSprites;
@@ -49,7 +49,7 @@ void picture(TextPanel& p, int index, std::shared_ptr<javax::microedition::lcdui
 bool isStage(int s) { return s == STATE_SWING_STAGE || s == STATE_CRASH_STAGE; }
 }  // namespace
 
-MenuPanels::State& MenuPanels::state() { return Brindle::shared().menus; }
+MenuPanels::State& MenuPanels::state() { return Game::current().menus; }
 
 TextPanel* MenuPanels::panel(int menu) {
     State& s = state();
@@ -114,7 +114,7 @@ void MenuPanels::createNotice(int menu, int textId) {
 void MenuPanels::buildSoundQuestion() {
     State& s = state();
     s.screenImages[2] = Assets::descriptorImage(kSoundPicture);
-    TextPanel& p = s.panels[1];
+    TextPanel& p = s.panels[MENU_SOUND_QUESTION];
     p.setup(TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
     // No ground of its own: it stands on the card the menu screen draws.
     p.setStyle(8);
@@ -126,7 +126,7 @@ void MenuPanels::buildSoundQuestion() {
     p.layoutAligned(kW, kH, false, false);
     p.selectItem(0);
     s.parents[1] = -1;
-    s.built[1] = true;
+    s.built[MENU_SOUND_QUESTION] = true;
 }
 
 void MenuPanels::loadMenuSprites() {
@@ -162,7 +162,7 @@ void MenuPanels::buildOptions(TextPanel& p, bool pauseMenu) {
 void MenuPanels::buildMenus(bool all) {
     State& s = state();
     {
-        TextPanel& p = s.panels[2];
+        TextPanel& p = s.panels[MENU_MAIN];
         p.setup(TextPanel::MODE_LIST, 9, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
         if (s.screenImages[3])
             p.setTitle(std::nullopt, s.screenImages[3]);
@@ -176,23 +176,23 @@ void MenuPanels::buildMenus(bool all) {
         const bool moreGames = !Menus::moreGamesUrl().empty();
         if (moreGames) action(p, 6, 34, 2, ACT_MORE_GAMES);
         action(p, moreGames ? 8 : 7, 18, 0, 22);
-        finish(2, -1, -1, CMD_EXIT);
+        finish(MENU_MAIN, MENU_NONE, -1, CMD_EXIT);
     }
-    textMenu(3, 1, 3, 49);
-    staticText(s.panels[3], 0, 17);
-    finish(3, -1, CMD_YES, CMD_NO);
+    textMenu(MENU_EXIT_QUESTION, 1, 3, 49);
+    staticText(s.panels[MENU_EXIT_QUESTION], 0, 17);
+    finish(MENU_EXIT_QUESTION, MENU_NONE, CMD_YES, CMD_NO);
     {
-        TextPanel& p = s.panels[5];
+        TextPanel& p = s.panels[MENU_OPTIONS];
         p.setup(TextPanel::MODE_LIST, 10, 3);
         p.setTitle(text(11), nullptr);
         buildOptions(p, false);
-        finish(5, 2, -1, CMD_BACK);
+        finish(MENU_OPTIONS, MENU_MAIN, -1, CMD_BACK);
     }
-    textMenu(22, 3, 0, 18);
-    staticText(s.panels[22], 0, 26);
-    picture(s.panels[22], 1, Assets::descriptorImage(kAboutPicture));
-    staticText(s.panels[22], 2, 27);
-    finish(22, 2, -1, CMD_BACK);
+    textMenu(MENU_ABOUT, 3, 0, 18);
+    staticText(s.panels[MENU_ABOUT], 0, 26);
+    picture(s.panels[MENU_ABOUT], 1, Assets::descriptorImage(kAboutPicture));
+    staticText(s.panels[MENU_ABOUT], 2, 27);
+    finish(MENU_ABOUT, MENU_MAIN, -1, CMD_BACK);
     syncOptions();
     if (all) buildMoreMenus();
 }
@@ -200,21 +200,21 @@ void MenuPanels::buildMenus(bool all) {
 void MenuPanels::buildMoreMenus() {
     State& s = state();
     {
-        TextPanel& p = s.panels[10];
+        TextPanel& p = s.panels[MENU_HELP];
         p.setup(TextPanel::MODE_LIST, 5, TextPanel::LAYOUT_CENTRE_ITEMS);
         p.setTitle(text(10), nullptr);
         const int titles[] = {81, 84, 82, 83};
         for (int i = 0; i < 4; ++i) action(p, i, titles[i], -1, 11 + i);
         action(p, 4, kStoryText, -1, ACT_STORY);
         p.setWideHighlight(200, 400);
-        finish(10, 2, -1, CMD_BACK);
+        finish(MENU_HELP, MENU_MAIN, -1, CMD_BACK);
     }
     HelpPictures::load();
     const int pageTitles[] = {81, 84, 82, 83}, pageTexts[] = {76, 78, 79, 80};
     for (int i = 0; i < 4; ++i) {
-        textMenu(11 + i, 1, 0, pageTitles[i]);
+        textMenu(MENU_FIRST_HELP_PAGE + i, 1, 0, pageTitles[i]);
         staticText(s.panels[static_cast<std::size_t>(11 + i)], 0, pageTexts[i]);
-        finish(11 + i, 10, -1, CMD_BACK);
+        finish(MENU_FIRST_HELP_PAGE + i, MENU_HELP, -1, CMD_BACK);
     }
     createNotice(16, 20);
     createNotice(17, 155);
@@ -224,18 +224,18 @@ void MenuPanels::buildMoreMenus() {
         s.panels[static_cast<std::size_t>(m)].setSoftkeyCommand(0, CMD_YES);
         s.panels[static_cast<std::size_t>(m)].setSoftkeyCommand(1, CMD_NO);
     }
-    textMenu(20, 1, 3, 19);
-    staticText(s.panels[20], 0, 20);
-    finish(20, 5, CMD_YES, CMD_NO);
+    textMenu(MENU_RESET_QUESTION, 1, 3, 19);
+    staticText(s.panels[MENU_RESET_QUESTION], 0, 20);
+    finish(MENU_RESET_QUESTION, MENU_OPTIONS, CMD_YES, CMD_NO);
     // The briefing is drawn shifted right in its window: its lines wrap
     // short by the shift on both sides so they end inside the frame.
     s.panels[21].setRightReserve(2 * PanelWindow::panelOffset(STATE_BRIEFING).x);
-    createNotice(21, 85);
+    createNotice(MENU_BRIEFING, 85);
     s.panels[21].setSoftkeyCommand(0, CMD_YES);
     s.panels[21].setSoftkeyCommand(1, CMD_NO);
-    textMenu(24, 1, 3, 14);
+    textMenu(MENU_QUIT_LEVEL_QUESTION, 1, 3, 14);
     staticText(s.panels[24], 0, 114);
-    finish(24, 4, CMD_YES, CMD_NO);
+    finish(MENU_QUIT_LEVEL_QUESTION, MENU_PAUSE, CMD_YES, CMD_NO);
     buildPauseMenu();
     syncOptions();
     MainCanvas::clearSoftkeys();
@@ -259,15 +259,15 @@ int MenuPanels::resumeTarget() {
 void MenuPanels::buildPauseMenu() {
     State& s = state();
     // Not before the data loader made the menus (the icons need the pictures).
-    if (!s.built[2]) return;
-    TextPanel& p = s.panels[4];
+    if (!s.built[MENU_MAIN]) return;
+    TextPanel& p = s.panels[MENU_PAUSE];
     p.setup(TextPanel::MODE_LIST, 10, 3);
     p.setTitle(text(51), nullptr);
     const bool resumable = resumeTarget() != STATE_NONE;
     if (resumable) action(p, ROW_RESUME, 9, 1, ACT_RESUME);
     buildOptions(p, true);
     // Back out of a pause is back into the game; leaving is a row of its own.
-    finish(4, 2, -1, resumable ? CMD_RESUME : CMD_PAUSE_BACK);
+    finish(MENU_PAUSE, MENU_MAIN, -1, resumable ? CMD_RESUME : CMD_PAUSE_BACK);
     syncOptions();
 }
 

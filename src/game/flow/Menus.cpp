@@ -48,9 +48,9 @@ void enterMenu() {
         m.musicState = StateMachine::MUSIC_PLAYING;
     }
     const int menu = m.pendingMenu != -1 ? m.pendingMenu : m.menuId;
-    if (menu == 2 || menu == 4 || menu == 21) {
+    if (menu == MENU_MAIN || menu == MENU_PAUSE || menu == MENU_BRIEFING) {
         // The menu world 1..3 is the world's theme 0..2.
-        GameWorld::setTheme(std::clamp(Brindle::shared().progress.menuWorld, 1, 3) - 1);
+        GameWorld::setTheme(std::clamp(Game::current().progress.menuWorld, 1, 3) - 1);
     }
 }
 
@@ -69,7 +69,7 @@ void paintSoundQuestion(Graphics& g) {
 
 void paintMenu(Graphics& g) {
     const int menu = machine().menuId;
-    if (menu == 1) {
+    if (menu == MENU_SOUND_QUESTION) {
         paintSoundQuestion(g);
     } else if (menu != 0) {
         MenuBackground::draw(g);
@@ -140,7 +140,7 @@ bool Menus::anythingOnOffer(int mask) {
 }
 
 void Menus::play() {
-    const format::Progress& p = Brindle::shared().progress;
+    const format::Progress& p = Game::current().progress;
     if (!p.progressFlags[2])
         LoadingScreen::loadThen(STATE_INTRO);
     else
@@ -207,7 +207,7 @@ void Menus::onItem(int menu, int act) {
             // The level and its banked launches would be lost: ask first.
             MenuPanels::state().questionStage = MenuPanels::resumeTarget();
             MenuPanels::state().questionTarget = act == MenuPanels::ACT_MAIN_MENU ? STATE_MENU : STATE_LEVEL_SELECT;
-            StateMachine::gotoMenu(24);
+            StateMachine::gotoMenu(MENU_QUIT_LEVEL_QUESTION);
         } else if (act == MenuPanels::ACT_MAIN_MENU) {
             Popup::hide();
             Popup::state().marked = false;
@@ -233,12 +233,12 @@ void Menus::onItem(int menu, int act) {
 void Menus::onCommand(int menu, int c) {
     StateMachine::State& m = machine();
     const int parent = MenuPanels::state().parents[static_cast<std::size_t>(std::clamp(menu, 0, MenuPanels::kMenus - 1))];
-    if (c == CMD_BACK && (menu == 4 || menu == 5)) {
+    if (c == CMD_BACK && (menu == MENU_PAUSE || menu == MENU_OPTIONS)) {
         if (m.settingsDirty)
             returnTo(0, parent);
         else
             StateMachine::gotoMenu(parent);
-        if (menu == 5) {
+        if (menu == MENU_OPTIONS) {
             SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
             m.musicState = StateMachine::MUSIC_PLAYING;
         }
@@ -255,7 +255,7 @@ void Menus::onCommand(int menu, int c) {
         if (isStage(target)) {
             MenuPanels::state().questionStage = target;
             MenuPanels::state().questionTarget = STATE_MENU;
-            StateMachine::gotoMenu(24);
+            StateMachine::gotoMenu(MENU_QUIT_LEVEL_QUESTION);
         } else {
             returnTo(0, 2);
         }
@@ -280,28 +280,28 @@ void Menus::onCommand(int menu, int c) {
         returnTo(STATE_LOAD_DATA, 0);
         break;
     case 2:
-        if (c == CMD_EXIT) StateMachine::gotoMenu(3);
+        if (c == CMD_EXIT) StateMachine::gotoMenu(MENU_EXIT_QUESTION);
         break;
     case 3:
         if (c == CMD_YES) {
             if (GameMidlet* game = GameMidlet::instance()) game->destroyApp(false);
         } else {
-            StateMachine::gotoMenu(2);
+            StateMachine::gotoMenu(MENU_MAIN);
         }
         break;
     case 20:
         if (c == CMD_NO) {
-            StateMachine::gotoMenu(5);
+            StateMachine::gotoMenu(MENU_OPTIONS);
         } else if (c == CMD_YES) {
-            SavedGame::resetProgress(Brindle::shared().progress);
-            StateMachine::gotoMenu(2);
+            SavedGame::resetProgress(Game::current().progress);
+            StateMachine::gotoMenu(MENU_MAIN);
         }
         break;
     case 24:
         if (c == CMD_NO) {
             // Back to the pause menu of the stage it was opened from.
             m.menuOpenedFrom = MenuPanels::state().questionStage;
-            StateMachine::gotoMenu(4);
+            StateMachine::gotoMenu(MENU_PAUSE);
         } else if (c == CMD_YES) {
             if (MenuPanels::state().questionTarget == STATE_LEVEL_SELECT) {
                 leaveTo(STATE_LEVEL_SELECT);
@@ -368,7 +368,7 @@ Screen Menus::moreGamesScreen() {
     screen.enter = [] {
         if (!moreGamesUrl().empty()) GameMidlet::openUrl(moreGamesUrl());
     };
-    screen.update = [](int) { StateMachine::gotoMenu(2); };
+    screen.update = [](int) { StateMachine::gotoMenu(MENU_MAIN); };
     return screen;
 }
 

@@ -68,8 +68,8 @@ void noticeCommand(int gameState, int c) {
     if (!confirm && !back) return;
     switch (gameState) {
     case STATE_NOTICE_RESET:
-        if (confirm) SavedGame::resetProgress(Brindle::shared().progress);
-        StateMachine::gotoMenu(2);
+        if (confirm) SavedGame::resetProgress(Game::current().progress);
+        StateMachine::gotoMenu(MENU_MAIN);
         break;
     case STATE_NOTICE_FINISHED:
     case STATE_NOTICE_PERFECT:
@@ -79,7 +79,7 @@ void noticeCommand(int gameState, int c) {
             StateMachine::setState(STATE_NOTICE_RESET);
         break;
     default:
-        LoadingScreen::loadThen(Brindle::shared().progress.totalStars < 81 ? STATE_NOTICE_FINISHED
+        LoadingScreen::loadThen(Game::current().progress.totalStars < 81 ? STATE_NOTICE_FINISHED
                                                                             : STATE_NOTICE_PERFECT);
         break;
     }
@@ -102,7 +102,7 @@ void paintNotice(Graphics& g, int gameState) {
     if (gameState != STATE_NOTICE_PERFECT) {
         if (s.sprite) drawPictureAbove(g, *s.sprite, textTop - kPictureGap);
         // The notice lines belong to the notice without a panel.
-        if (const auto& font = Brindle::shared().fonts[0]; font && !panel) {
+        if (const auto& font = Game::current().fonts[Game::FONT_ITEMS]; font && !panel) {
             const int n = static_cast<int>(s.lines.size()), step = font->height() + 6;
             for (int i = 0; i < n; ++i)
                 font->drawString(g, s.lines[static_cast<std::size_t>(i)], kW / 2, textTop + kPictureGap + (i + 1) * step,
@@ -113,7 +113,7 @@ void paintNotice(Graphics& g, int gameState) {
 }
 }  // namespace
 
-Notices::State& Notices::state() { return Brindle::shared().notices; }
+Notices::State& Notices::state() { return Game::current().notices; }
 
 Screen Notices::notice(int gameState) {
     const int menu = panelOf(gameState);
@@ -122,7 +122,7 @@ Screen Notices::notice(int gameState) {
         State& s = state();
         if (!s.sprite) s.sprite = Assets::sprite(kNoticeSprite, true);
         if (gameState == STATE_NOTICE_ALL_LEVELS) {
-            const auto& font = Brindle::shared().fonts[0];
+            const auto& font = Game::current().fonts[Game::FONT_ITEMS];
             s.lines = font ? TextPanel::wrap(Assets::text(kFinishedText), *font, kW * 3 / 4) : std::vector<std::string>{};
         }
     };
@@ -142,7 +142,7 @@ Screen Notices::notice(int gameState) {
 }
 
 std::string Notices::briefingText(int level) {
-    const format::Progress& p = Brindle::shared().progress;
+    const format::Progress& p = Game::current().progress;
     const int l = std::clamp(level, 1, format::Progress::kLevels);
     LevelBrowser::State& browser = LevelBrowser::state();
     if (!browser.titlesRead) {
@@ -166,7 +166,7 @@ Screen Notices::briefing() {
     screen.enter = [] {
         // The briefing names the level it leads to.
         if (TextPanel* p = MenuPanels::panel(kBriefingPanel)) {
-            p->setItem(1, TextPanel::ITEM_STATIC, briefingText(Brindle::shared().progress.selectedLevel), {}, 0);
+            p->setItem(1, TextPanel::ITEM_STATIC, briefingText(Game::current().progress.selectedLevel), {}, 0);
             MenuPanels::placeBriefing(*p);
         }
         openPanel(kBriefingPanel);
@@ -176,7 +176,7 @@ Screen Notices::briefing() {
         if (c == CMD_YES) {
             LoadingScreen::loadThen(STATE_SWING_STAGE);
         } else if (c == CMD_NO) {
-            if (Brindle::shared().progress.levelGrade[1] < 2) LevelBrowser::showHint();
+            if (Game::current().progress.levelGrade[1] < 2) LevelBrowser::showHint();
             StateMachine::setState(STATE_LEVEL_SELECT);
         }
     };

@@ -32,7 +32,7 @@ void describeSelection() {
     if (selected == s.shownItem) return;
     s.shownItem = selected;
     s.description.clear();
-    const auto& font = Brindle::shared().fonts[1];
+    const auto& font = Game::current().fonts[Game::FONT_TEXT];
     if (selected < 0 || selected >= RewardScreen::kItems || !font) return;
     s.description =
         TextPanel::wrap(Assets::text(RewardScreen::kDescriptions[static_cast<std::size_t>(selected)]), *font, kW - 40);
@@ -41,7 +41,7 @@ void describeSelection() {
 void takeSelected() {
     RewardScreen::State& s = RewardScreen::state();
     const int item = s.panel.selected();
-    if (item < 0 || !Menus::onOffer(item, Brindle::shared().progress.unlockMask)) return;
+    if (item < 0 || !Menus::onOffer(item, Game::current().progress.unlockMask)) return;
     RewardScreen::take(item);
     s.step = RewardScreen::TAKEN;
     s.clock = 0;
@@ -49,17 +49,17 @@ void takeSelected() {
 }
 }  // namespace
 
-RewardScreen::State& RewardScreen::state() { return Brindle::shared().reward; }
+RewardScreen::State& RewardScreen::state() { return Game::current().reward; }
 
 void RewardScreen::buildPanel() {
     State& s = state();
-    const auto& fonts = Brindle::shared().fonts;
-    const int mask = Brindle::shared().progress.unlockMask;
+    const auto& fonts = Game::current().fonts;
+    const int mask = Game::current().progress.unlockMask;
     s.panel = TextPanel();
     TextPanel& p = s.panel;
     p.setup(TextPanel::MODE_LIST, kItems, TextPanel::LAYOUT_CENTRE_ITEMS);
     p.setTitle(Assets::text(kTitleText), nullptr);
-    p.setFonts(fonts[0], fonts[1], fonts[0]);
+    p.setFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
     for (int k = 0; k < kItems; ++k) {
         if (!Menus::onOffer(k, mask)) continue;
         const auto i = static_cast<std::size_t>(k);
@@ -78,7 +78,7 @@ void RewardScreen::buildPanel() {
 }
 
 void RewardScreen::take(int item) {
-    format::Progress& p = Brindle::shared().progress;
+    format::Progress& p = Game::current().progress;
     p.unlockMask |= 1 << std::clamp(item, 0, kItems - 1);
     p.unlockCount++;
     SavedGame::saveProgress(p);
@@ -88,7 +88,7 @@ Screen RewardScreen::screen() {
     Screen screen;
     screen.prepareLoad = [] {
         LevelSelect::state().slideClock = 0;
-        world::GameWorld::markBackground();
+        Game::current().screenBuffer.backgroundDirty = true;
     };
     screen.loadStep = [](int) {
         buildPanel();
@@ -100,7 +100,7 @@ Screen RewardScreen::screen() {
         s.clock = 0;
         MainCanvas::clearSoftkeys();
         // Nothing left to offer: nothing to choose.
-        if (!Menus::anythingOnOffer(Brindle::shared().progress.unlockMask)) {
+        if (!Menus::anythingOnOffer(Game::current().progress.unlockMask)) {
             s.step = LEAVING;
             LoadingScreen::loadThen(STATE_LEVEL_SELECT);
         }
@@ -149,7 +149,7 @@ Screen RewardScreen::screen() {
         }
         const int t = s.step == OPENING ? std::min(s.clock, PanelWindow::kGrowMs + 1) : PanelWindow::kGrowMs + 1;
         PanelWindow::drawPanelWindow(g, s.panel, t, true);
-        const auto& font = Brindle::shared().fonts[1];
+        const auto& font = Game::current().fonts[Game::FONT_TEXT];
         if (s.step < CHOOSING || !font || s.description.empty()) return;
         const int lineH = font->height();
         const int h = static_cast<int>(s.description.size()) * lineH + 8;

@@ -10,9 +10,10 @@
 #include "game/flow/Notices.h"
 #include "game/flow/RewardScreen.h"
 #include "game/flow/Splash.h"
+#include "game/flow/StageScreen.h"
 #include "game/flow/StateMachine.h"
-#include "game/stage/CrashScreen.h"
-#include "game/stage/SwingScreen.h"
+#include "game/stage/CrashStage.h"
+#include "game/stage/SwingStage.h"
 #include "game/ui/TextPanel.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
@@ -40,8 +41,8 @@ std::map<int, Screen> ScreenTable::defaults() {
     t[STATE_BRIEFING] = Notices::briefing();
     t[STATE_REWARD] = RewardScreen::screen();
     for (int notice = STATE_NOTICE_RESET; notice <= STATE_NOTICE_PERFECT; ++notice) t[notice] = Notices::notice(notice);
-    t[STATE_SWING_STAGE] = stage::SwingScreen::screen();
-    t[STATE_CRASH_STAGE] = stage::CrashScreen::screen();
+    t[STATE_SWING_STAGE] = StageScreen::screen(stage::SwingStage::stage(), STATE_SWING_STAGE);
+    t[STATE_CRASH_STAGE] = StageScreen::screen(stage::CrashStage::stage(), STATE_CRASH_STAGE);
     return t;
 }
 

@@ -28,7 +28,7 @@ void drawGrowing(Graphics& g, const std::shared_ptr<Image>& picture, bool rising
 }
 }  // namespace
 
-Splash::State& Splash::state() { return Brindle::shared().splash; }
+Splash::State& Splash::state() { return Game::current().splash; }
 
 int Splash::skipTarget(int t) {
     if (t < 1000) return 4001 - t;
@@ -46,7 +46,7 @@ void Splash::update() {
     images[2].reset();
     ScreenEffects::releaseFaded();
     ScreenEffects::releaseScaled();
-    StateMachine::gotoMenu(2);
+    StateMachine::gotoMenu(MENU_MAIN);
     StateMachine::state().musicState = StateMachine::MUSIC_REQUESTED;
 }
 

@@ -44,8 +44,8 @@ bool pauseOpensMenu(int s) {
     case STATE_MENU:
     case STATE_LOAD_DATA:
     case STATE_SPLASH:
-    case 14:
-    case 15:
+    case STATE_EMPTY_14:
+    case STATE_EMPTY_15:
     case STATE_MORE_GAMES:
     case STATE_RETURN:
     case STATE_GRADIENT:
@@ -57,7 +57,7 @@ bool pauseOpensMenu(int s) {
 }
 }  // namespace
 
-StateMachine::State& StateMachine::state() { return Brindle::shared().machine; }
+StateMachine::State& StateMachine::state() { return Game::current().machine; }
 
 void StateMachine::setState(int s) { state().nextState = s; }
 
@@ -69,24 +69,18 @@ void StateMachine::gotoMenu(int menu) {
 bool StateMachine::menuHasMusic(int menu) {
     switch (menu) {
     case 0:
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    case MENU_SOUND_QUESTION:
+    case MENU_EXIT_QUESTION:
+    case MENU_PAUSE:
+    case MENU_OPTIONS:
     case 6:
-    case 20:
-    case 24: return false;
+    case MENU_RESET_QUESTION:
+    case MENU_QUIT_LEVEL_QUESTION: return false;
     default: return true;
     }
 }
 
-int StateMachine::takeStep() {
-    State& m = state();
-    if (m.stepAccumulator <= kMinStepMs) return 0;
-    const int step = std::min(m.stepAccumulator, kMaxStepMs);
-    m.stepAccumulator = 0;
-    return step;
-}
+int StateMachine::takeStep() { return stage::Stage::takeStep(state().stepAccumulator); }
 
 void StateMachine::changeState() {
     State& m = state();
@@ -109,7 +103,7 @@ void StateMachine::openPendingMenu() {
     m.menuId = m.pendingMenu;
     m.pendingMenu = -1;
     if (TextPanel* panel = MenuPanels::panel(m.menuId)) panel->reset();
-    if (m.menuId == 3 || m.menuId == 4 || m.menuId == 5) {
+    if (m.menuId == MENU_EXIT_QUESTION || m.menuId == MENU_PAUSE || m.menuId == MENU_OPTIONS) {
         SoundPlayer::stopMusic();
         m.musicState = MUSIC_REQUESTED;
     }
@@ -164,11 +158,11 @@ void StateMachine::onLifecycle(int event) {
     case GameMidlet::LIFECYCLE_PAUSED:
         m.musicState = MUSIC_NONE;
         if (m.state == STATE_SPLASH) {
-            gotoMenu(2);
+            gotoMenu(MENU_MAIN);
             // The main menu plays its tune once the game is back.
             m.musicState = MUSIC_REQUESTED;
         } else if (pauseOpensMenu(m.state)) {
-            gotoMenu(4);
+            gotoMenu(MENU_PAUSE);
         }
         break;
     case GameMidlet::LIFECYCLE_RESUMED: {
@@ -186,7 +180,7 @@ void StateMachine::onLifecycle(int event) {
 
 void StateMachine::levelEnd(int result, int stars, int score) {
     State& m = state();
-    format::Progress& progress = Brindle::shared().progress;
+    format::Progress& progress = Game::current().progress;
     const int level = progress.selectedLevel;
     const bool lastLevel = level == format::Progress::kLevels;
     const bool unfinished = lastLevel && progress.levelGrade[static_cast<std::size_t>(level)] < 2;

@@ -17,13 +17,14 @@
 //
 // A screen is a set of handlers for one state: what happens on entering
 // it, each frame, when drawing, on keys and the pointer, and while the
-// loading screen prepares it. All state lives in Brindle::shared(); the
+// loading screen prepares it. All state lives in Game::current(); the
 // handlers are code only. Frame thread only.
 #pragma once
 
 #include <functional>
 
 #include "game/flow/GameStates.h"
+#include "game/stage/Stage.h"
 
 namespace javax::microedition::lcdui {
 class Graphics;
@@ -51,7 +52,7 @@ struct Screen {
 
 class StateMachine {
 public:
-    static constexpr int kMinStepMs = 20, kMaxStepMs = 200;
+    static constexpr int kMinStepMs = stage::Stage::kMinStepMs, kMaxStepMs = stage::Stage::kMaxStepMs;
     // musicState
     static constexpr int MUSIC_NONE = 0, MUSIC_REQUESTED = 1, MUSIC_PLAYING = 2;
 

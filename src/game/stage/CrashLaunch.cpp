@@ -66,70 +66,19 @@ void CrashStage::launchStep(int dt, bool fire) {
     if (c.trailTimer > 0) {
         c.trailTimer -= dt;
         if (s.dustTimer <= 0) {
-            effectNear(14);
+            effectNear(world::EFFECT_TRAIL_DUST);
             s.dustTimer = kDustMs;
         }
     }
 
-    // FIRE: take off from the run-up, or hang to aim in the air.
-    if (fire) {
-        bool aimed = false;
-        if (c.launchMode == RUN_UP) {
-            const int free = TileCollision::sweep(c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
-                                                  c.boxWidth, c.boxHeight, 0, 0, TileCollision::PROBE);
-            if (free == TileCollision::FREE) {
-                c.launchMode = AIRBORNE;
-                GameWorld::setCharacterAnimation(TAKE_OFF, 1);
-                s.cameraEase = 1024;
-                if (unlocked(kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(kTakeOffSound);
-            }
-        } else if (hasAimCharge() && unlocked(kUnlockAim)) {
-            w.launchAims[static_cast<std::size_t>(launchIndex())] -= 1;
-            updatePowered();
-            c.launchMode = AIMING;
-            s.aimHintArmed = false;
-            aimed = true;
-        }
-        popupDismissed();
-        s.fireLatch = false;
-        if (aimed) return;
-    }
+    if (fire && fireInLaunch()) return;
 
-    c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(4), dt));
+    c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_GRAVITY), dt));
     int dx = 0, dy = 0;
     if (c.launchMode == RUN_UP) {
-        s.cameraOffsetX = W / 8;
-        s.cameraOffsetY = H / 8;
-        // Running off the map starts the run-up again without using the
-        // launch; its minute keeps running, so a launch that never takes
-        // off (nobody presses FIRE, or the start is walled in) still ends.
-        const int px = c.sprite.x >> 16;
-        if (px > w.mapCols * w.tileWidth || px < 0) {
-            const int clock = s.launchClock;
-            resetLaunch(false);
-            s.launchClock = clock;
-            return;
-        }
-        c.velY = 0;
-        dx = moveOf(c.velX, w.speedScaleX, dt);
+        if (!runUpMove(dt, dx)) return;
     } else {
-        if (c.launchMode == AIRBORNE) {
-            const int drag = static_cast<int>(std::int64_t{c.velX >> 1} * dt / std::max(levelParam(1), 1));
-            c.velX = std::max(FixedMath::add(c.velX, -drag), 0);
-            c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(2), dt));
-        } else {
-            c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(4), dt));
-        }
-        dx = moveOf(c.velX, w.speedScaleX, dt);
-        dy = moveOf(c.velY, w.speedScaleY, dt);
-        // The camera eases from the run-up's framing to the centre.
-        s.cameraOffsetX = W / 2;
-        s.cameraOffsetY = H / 2;
-        if (s.cameraEase >= 0) {
-            s.cameraOffsetX -= ((s.cameraOffsetX - W / 8) * s.cameraEase) >> 10;
-            s.cameraOffsetY -= ((s.cameraOffsetY - H / 8) * s.cameraEase) >> 10;
-            s.cameraEase -= dt;
-        }
+        flightMove(dt, dx, dy);
     }
 
     if (w.contactNormalX != 0 || w.contactNormalY != 0) s.contactCount += 1;
@@ -145,56 +94,19 @@ void CrashStage::launchStep(int dt, bool fire) {
         result = TileCollision::sweep(c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
                                       c.boxWidth, c.boxHeight, dx, dy, TileCollision::CRASH);
     }
-
-    if (result != TileCollision::FREE) {
-        c.superSmash = false;
-        if (c.launchMode == AIRBORNE) {
-            c.launchMode = BOUNCING;
-            GameWorld::setCharacterAnimation(FIRST_TUMBLE, 1);
-            effectAt(2);
-        }
-        TileCollision::bounce(c.velX, c.velY);
-        if (w.friction < kSlideFriction || w.restitution > kSlideRestitution) {
-            if (unlocked(kUnlockTrail)) c.trailTimer = kTrailMs;
-            c.bounceCount += 1;
-            GameWorld::tumbleCharacter();
-            if (!w.tileSmashed) {
-                w.tileSmashed = true;
-                GameWorld::spawnImpactBurst(FixedMath::add(c.sprite.x, w.allowedMoveX) >> 16, FixedMath::add(c.sprite.y, w.allowedMoveY) >> 16);
-            }
-        } else {
-            c.trailTimer = 0;
-            const int nx = w.contactNormalX, ny = w.contactNormalY;
-            if (c.velX < 0) {
-                if (nx == -160 && ny == -200) slideAnimation(SLIDE_LEFT_SLOPE);
-                else if (ny == -256) slideAnimation(SLIDE_LEFT_FLAT);
-            } else if (c.velX > 0) {
-                if (nx == 160 && ny == -200) slideAnimation(SLIDE_RIGHT_SLOPE);
-                else if (ny == -256) slideAnimation(SLIDE_RIGHT_FLAT);
-            }
-            if (s.contactCount > kStuckContacts) s.stuck = true;
-            const int speed = FixedMath::approxDistance(c.velY, c.velX);
-            if (speed < kSlowSpeed) s.slowTimer -= dt;
-            else if (speed < kRunawaySpeed) s.slowTimer = kSlowMs;
-            else s.stuck = true;
-            if (s.dustTimer <= 0) {
-                effectNear(13);
-                s.dustTimer = kSlideDustMs;
-            }
-        }
-    }
+    if (result != TileCollision::FREE) contact(dt);
 
     c.prevX = c.sprite.x;
     c.prevY = c.sprite.y;
     c.sprite.x = FixedMath::add(c.sprite.x, w.allowedMoveX);
     c.sprite.y = FixedMath::add(c.sprite.y, w.allowedMoveY);
-    const int limit = std::abs(levelParam(23));
+    const int limit = std::abs(levelParam(world::PARAM_SPEED_LIMIT));
     c.velY = std::clamp(c.velY, -limit, limit);
     c.sprite.update(dt);
     c.powered.update(dt);
 
     if ((c.launchMode == RUN_UP || c.launchMode == AIRBORNE) && s.smashTrail && s.dustTimer <= 0) {
-        effectNear(15);
+        effectNear(world::EFFECT_SMASH_TRAIL);
         s.dustTimer = kDustMs;
     }
 
@@ -202,14 +114,136 @@ void CrashStage::launchStep(int dt, bool fire) {
     if (c.bounceCount > maxBounces() || s.slowTimer < 0 || s.stuck || gone || s.launchClock >= kLaunchCapMs) endLaunch();
 }
 
+// FIRE: take off from the run-up, or hang to aim in the air.
+bool CrashStage::fireInLaunch() {
+    State& s = state();
+    GameWorld::State& w = world();
+    auto& c = w.character;
+    bool aimed = false;
+    if (c.launchMode == RUN_UP) {
+        const int free = TileCollision::sweep(c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
+                                              c.boxWidth, c.boxHeight, 0, 0, TileCollision::PROBE);
+        if (free == TileCollision::FREE) {
+            c.launchMode = AIRBORNE;
+            GameWorld::setCharacterAnimation(TAKE_OFF, 1);
+            s.cameraEase = 1024;
+            if (unlocked(kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(kTakeOffSound);
+        }
+    } else if (hasAimCharge() && unlocked(kUnlockAim)) {
+        launchBank().aims[static_cast<std::size_t>(launchIndex())] -= 1;
+        updatePowered();
+        c.launchMode = AIMING;
+        s.aimHintArmed = false;
+        aimed = true;
+    }
+    popupDismissed();
+    s.fireLatch = false;
+    return aimed;
+}
+
+// The run along the ground: false when the character ran off the map and
+// the run-up started again.
+bool CrashStage::runUpMove(int dt, int& dx) {
+    State& s = state();
+    const GameWorld::State& w = world();
+    auto& c = world().character;
+    s.cameraOffsetX = W / 8;
+    s.cameraOffsetY = H / 8;
+    // Running off the map starts the run-up again without using the
+    // launch; its minute keeps running, so a launch that never takes
+    // off (nobody presses FIRE, or the start is walled in) still ends.
+    const int px = c.sprite.x >> 16;
+    if (px > w.mapCols * w.tileWidth || px < 0) {
+        const int clock = s.launchClock;
+        resetLaunch(false);
+        s.launchClock = clock;
+        return false;
+    }
+    c.velY = 0;
+    dx = moveOf(c.velX, w.speedScaleX, dt);
+    return true;
+}
+
+// Flight and bounces: drag and gravity, and the camera easing from the
+// run-up's framing to the centre.
+void CrashStage::flightMove(int dt, int& dx, int& dy) {
+    State& s = state();
+    const GameWorld::State& w = world();
+    auto& c = world().character;
+    if (c.launchMode == AIRBORNE) {
+        const int drag = static_cast<int>(std::int64_t{c.velX >> 1} * dt / std::max(levelParam(world::PARAM_AIR_DRAG), 1));
+        c.velX = std::max(FixedMath::add(c.velX, -drag), 0);
+        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_FLIGHT_GRAVITY), dt));
+    } else {
+        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_GRAVITY), dt));
+    }
+    dx = moveOf(c.velX, w.speedScaleX, dt);
+    dy = moveOf(c.velY, w.speedScaleY, dt);
+    s.cameraOffsetX = W / 2;
+    s.cameraOffsetY = H / 2;
+    if (s.cameraEase >= 0) {
+        s.cameraOffsetX -= ((s.cameraOffsetX - W / 8) * s.cameraEase) >> 10;
+        s.cameraOffsetY -= ((s.cameraOffsetY - H / 8) * s.cameraEase) >> 10;
+        s.cameraEase -= dt;
+    }
+}
+
+// The sweep met a tile: a lively contact bounces and tumbles, a dull one
+// slides.
+void CrashStage::contact(int dt) {
+    GameWorld::State& w = world();
+    auto& c = w.character;
+    c.superSmash = false;
+    if (c.launchMode == AIRBORNE) {
+        c.launchMode = BOUNCING;
+        GameWorld::setCharacterAnimation(FIRST_TUMBLE, 1);
+        effectAt(world::EFFECT_CONTACT);
+    }
+    TileCollision::bounce(c.velX, c.velY);
+    if (w.friction >= kSlideFriction && w.restitution <= kSlideRestitution) return slide(dt);
+    if (unlocked(kUnlockTrail)) c.trailTimer = kTrailMs;
+    c.bounceCount += 1;
+    GameWorld::tumbleCharacter();
+    if (!w.tileSmashed) {
+        w.tileSmashed = true;
+        GameWorld::spawnImpactBurst(FixedMath::add(c.sprite.x, w.allowedMoveX) >> 16, FixedMath::add(c.sprite.y, w.allowedMoveY) >> 16);
+    }
+}
+
+// Sliding along a floor or slope: the slide's animation, and the checks
+// that end a launch that has come to rest or cannot stop.
+void CrashStage::slide(int dt) {
+    State& s = state();
+    const GameWorld::State& w = world();
+    auto& c = world().character;
+    c.trailTimer = 0;
+    const int nx = w.contactNormalX, ny = w.contactNormalY;
+    if (c.velX < 0) {
+        if (nx == -160 && ny == -200) slideAnimation(SLIDE_LEFT_SLOPE);
+        else if (ny == -256) slideAnimation(SLIDE_LEFT_FLAT);
+    } else if (c.velX > 0) {
+        if (nx == 160 && ny == -200) slideAnimation(SLIDE_RIGHT_SLOPE);
+        else if (ny == -256) slideAnimation(SLIDE_RIGHT_FLAT);
+    }
+    if (s.contactCount > kStuckContacts) s.stuck = true;
+    const int speed = FixedMath::approxDistance(c.velY, c.velX);
+    if (speed < kSlowSpeed) s.slowTimer -= dt;
+    else if (speed < kRunawaySpeed) s.slowTimer = kSlowMs;
+    else s.stuck = true;
+    if (s.dustTimer <= 0) {
+        effectNear(world::EFFECT_SLIDE_DUST);
+        s.dustTimer = kSlideDustMs;
+    }
+}
+
 void CrashStage::endLaunch() {
     State& s = state();
     auto& c = world().character;
     s.stopTimer = 0;
     c.launchMode = STOPPED;
-    effectAt(6);
-    effectAt(3);
-    if (s.stuck) effectAt(10);
+    effectAt(world::EFFECT_CRUMBS);
+    effectAt(world::EFFECT_PUFF);
+    if (s.stuck) effectAt(world::EFFECT_IMPACT);
 }
 
 // The launch has stopped: the camera goes back to the start, then the next

@@ -6,6 +6,7 @@
 #include "game/MainCanvas.h"
 #include "game/stage/CrashPanels.h"
 #include "game/stage/CrashStage.h"
+#include "game/stage/StageSprites.h"
 #include "game/ui/PanelWindow.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/ui/TextPanel.h"
@@ -23,7 +24,6 @@ using javax::microedition::lcdui::Graphics;
 namespace {
 
 constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
-constexpr int kSeparatorFrame = 11;
 constexpr int kHudRight = W - 24, kHudY = 35;
 constexpr int kBarX = W - 34, kBarY = 60, kBarW = 18, kBarH = 220;
 // The results screen: paper shading to a warm orange, the picture and the
@@ -123,7 +123,7 @@ void CrashPainter::drawHud(Graphics& g) {
     // Destroyed / goal, with the target icon and the score popup.
     int x = drawNumberLeftOf(g, s.goalDigits, s.goalCount, kHudRight, kHudY);
     const int sep = std::max(s.separator.getExtentX(), 1);
-    drawFrame(g, s.separator, kSeparatorFrame, x - sep + s.separator.getRefX(), kHudY);
+    drawFrame(g, s.separator, StageSprites::kSeparatorFrame, x - sep + s.separator.getRefX(), kHudY);
     x = drawNumberLeftOf(g, s.goalDigits, GameWorld::destroyedTargets(), x - sep, kHudY);
     const int icon = s.targetIcon.getExtentX();
     s.targetIcon.draw(g, x - icon + s.targetIcon.getRefX() - 6, kHudY);

@@ -16,7 +16,7 @@ using world::GameWorld;
 
 namespace {
 
-TextPanel& panel() { return GameWorld::state().resultsPanel; }
+TextPanel& panel() { return CrashStage::state().resultsPanel; }
 
 std::string text(int id) { return MainCanvas::text(id).value_or(""); }
 

@@ -9,8 +9,10 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/format/ProgressRecord.h"
+#include "game/stage/CrashPainter.h"
 #include "game/stage/CrashPanels.h"
 #include "game/stage/ResultsPanel.h"
+#include "game/stage/StageSprites.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/world/FixedMath.h"
 #include "game/world/LevelLoader.h"
@@ -65,7 +67,9 @@ CrashStage::State& CrashStage::state() {
 
 void CrashStage::resetClassState() { state() = State{}; }
 
-format::Progress& CrashStage::progress() { return Brindle::shared().progress; }
+format::Progress& CrashStage::progress() { return Game::current().progress; }
+
+LaunchBank& CrashStage::launchBank() { return Game::current().launchBank; }
 
 bool CrashStage::unlocked(int bit) { return (world().unlocks & bit) != 0; }
 
@@ -74,17 +78,37 @@ int CrashStage::levelParam(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
-void CrashStage::request(Request r, int result) {
+void CrashStage::request(Stage::Request r, int result) {
     State& s = state();
     s.request = r;
     s.requestResult = result;
 }
 
-CrashStage::Request CrashStage::takeRequest() {
+Stage::Request CrashStage::takeRequest() {
     State& s = state();
-    const Request r = s.request;
-    s.request = Request::NONE;
+    const Stage::Request r = s.request;
+    s.request = Stage::Request::NONE;
     return r;
+}
+
+Stage::Outcome CrashStage::outcome() {
+    const State& s = state();
+    return {s.requestResult, s.grade, s.score};
+}
+
+Stage CrashStage::stage() {
+    Stage stage;
+    stage.music = SoundPlayer::kCrashMusic;
+    stage.prepareLoad = &GameWorld::clearEffects;
+    stage.setupStep = &setupStep;
+    stage.enter = &enter;
+    stage.update = &update;
+    stage.paint = &CrashPainter::paint;
+    stage.key = &key;
+    stage.pointer = &pointer;
+    stage.takeRequest = &takeRequest;
+    stage.outcome = &outcome;
+    return stage;
 }
 
 // ---- setup ----
@@ -107,7 +131,7 @@ bool CrashStage::setupStep(int step) {
             fresh.goalDigits = std::move(s.goalDigits);
             s = std::move(fresh);
             s.level = std::clamp(progress().selectedLevel, 1, kLastLevel);
-            s.launchesLeft = w.launchesBanked;
+            s.launchesLeft = launchBank().banked;
             GameWorld::resetStats();
             // The map is not loaded yet: this is the last map's size; the
             // crash map's own initial camera replaces it.
@@ -127,7 +151,7 @@ bool CrashStage::setupStep(int step) {
             } catch (const std::exception& e) {
                 platform::Console::println("crash stage of level " + std::to_string(s.level) + " not loaded: " + e.what());
                 s.loadFailed = true;
-                request(Request::LEVEL_SELECT);
+                request(Stage::Request::LEVEL_SELECT);
                 return true;
             }
             break;
@@ -139,8 +163,8 @@ bool CrashStage::setupStep(int step) {
             break;
         case 5: {
             w.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
-            s.launchIcon = GameWorld::makeSprite(kLaunchIcon, false);
-            s.launchDigits = GameWorld::makeSprite(kLaunchDigits, false);
+            s.launchIcon = GameWorld::makeSprite(StageSprites::kLaunchIcon, false);
+            s.launchDigits = GameWorld::makeSprite(StageSprites::kLaunchDigits, false);
             s.hudBadge = GameWorld::makeSprite(kHudBadge, false);
             s.aimRing = GameWorld::makeSprite(kAimRing, false);
             s.aimPointer = GameWorld::makeSprite(kAimPointer, false);
@@ -148,8 +172,8 @@ bool CrashStage::setupStep(int step) {
             w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
-            for (auto [sprite, id] : {std::pair{&s.targetIcon, kTargetIcon}, {&s.launchCounter, kLaunchCounter},
-                                      {&s.separator, kSeparator}, {&s.goalDigits, kGoalDigits}})
+            for (auto [sprite, id] : {std::pair{&s.targetIcon, kTargetIcon}, {&s.launchCounter, StageSprites::kLaunchCounter},
+                                      {&s.separator, StageSprites::kSeparator}, {&s.goalDigits, StageSprites::kGoalDigits}})
                 if (!sprite->getCurrentAnimation()) *sprite = GameWorld::makeSprite(id, false);
             if (!w.barrier.getCurrentAnimation()) w.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
             break;
@@ -249,11 +273,11 @@ void CrashStage::popupDismissed() {
 
 // ---- launches ----
 
-int CrashStage::launchIndex() { return world().launchesBanked - state().launchesLeft - 1; }
+int CrashStage::launchIndex() { return launchBank().banked - state().launchesLeft - 1; }
 
 bool CrashStage::hasAimCharge() {
     const int i = launchIndex();
-    const auto& aims = world().launchAims;
+    const auto& aims = launchBank().aims;
     return i >= 0 && static_cast<std::size_t>(i) < aims.size() && aims[static_cast<std::size_t>(i)] > 0;
 }
 
@@ -296,7 +320,7 @@ void CrashStage::resetLaunch(bool consume) {
     }
     c.sprite.x = w.startX;
     c.sprite.y = w.startY;
-    c.velX = levelParam(0);
+    c.velX = levelParam(world::PARAM_RUN_UP_SPEED);
     c.velY = 0;
     c.prevX = c.prevY = 0;
     w.contactNormalX = w.contactNormalY = 0;
@@ -315,8 +339,8 @@ void CrashStage::resetLaunch(bool consume) {
     if (consume) s.launchesLeft -= 1;
     s.smashTrail = c.superSmash = false;
     const int i = launchIndex();
-    if (unlocked(kUnlockSmash) && i >= 0 && static_cast<std::size_t>(i) < w.launchSmash.size() &&
-        w.launchSmash[static_cast<std::size_t>(i)])
+    if (unlocked(kUnlockSmash) && i >= 0 && static_cast<std::size_t>(i) < launchBank().smash.size() &&
+        launchBank().smash[static_cast<std::size_t>(i)])
         s.smashTrail = c.superSmash = true;
     updatePowered();
 }
@@ -350,15 +374,6 @@ void CrashStage::panToStart(int ms) {
 }
 
 // ---- frames ----
-
-void CrashStage::tick(int frameMs) {
-    State& s = state();
-    s.accumulator = FixedMath::add(s.accumulator, std::max(frameMs, 0));
-    if (s.accumulator < kMinStepMs) return;
-    const int dt = std::min(s.accumulator, kMaxStepMs);
-    s.accumulator = 0;
-    update(dt);
-}
 
 void CrashStage::update(int dt) {
     State& s = state();
@@ -398,7 +413,7 @@ void CrashStage::update(int dt) {
                 s.fireLatch = false;
                 s.levelEnded = true;
                 MainCanvas::clearSoftkeys();
-                request(Request::LEVEL_END, w.finale.present ? 2 : 1);
+                request(Stage::Request::LEVEL_END, w.finale.present ? 2 : 1);
             }
             break;
         case FINALE:
@@ -431,8 +446,8 @@ void CrashStage::update(int dt) {
 
 void CrashStage::revealFinale() {
     auto& f = world().finale;
-    GameWorld::spawnEffect(f.revealX, f.revealY, 6);
-    GameWorld::spawnEffect(f.revealX, f.revealY, 3);
+    GameWorld::spawnEffect(f.revealX, f.revealY, world::EFFECT_CRUMBS);
+    GameWorld::spawnEffect(f.revealX, f.revealY, world::EFFECT_PUFF);
     GameWorld::spawnSparkRing(f.revealX, f.revealY);
     f.isOpen = true;
     ScreenEffects::shake(5, kRevealShakeTenths, 5);
@@ -508,16 +523,18 @@ void CrashStage::pressFire() {
 
 void CrashStage::releaseFire() { state().fireLatch = false; }
 
-void CrashStage::onPointer(int type) {
-    if (type == GameMidlet::POINTER_PRESS) onKey(GameMidlet::KEY_PRESSED, 0, kFireDigit);
-    else if (type == GameMidlet::POINTER_RELEASE) onKey(GameMidlet::KEY_RELEASED, 0, kFireDigit);
+void CrashStage::pointer(int type) {
+    if (type == GameMidlet::POINTER_PRESS) keyAction(0, GameMidlet::KEY_PRESSED, kFireDigit);
+    else if (type == GameMidlet::POINTER_RELEASE) keyAction(0, GameMidlet::KEY_RELEASED, kFireDigit);
 }
 
-void CrashStage::onKey(int type, int code, int action) {
+void CrashStage::key(int code, int type) { keyAction(code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(code)); }
+
+void CrashStage::keyAction(int code, int type, int action) {
     State& s = state();
     const bool command = type == GameMidlet::KEY_COMMAND;
     const bool fire = action == kFireDigit && !command;
-    auto leave = [&](Request r) {
+    auto leave = [&](Stage::Request r) {
         MainCanvas::clearSoftkeys();
         MainCanvas::setSoftkey(kCommandPause, 0);
         request(r);
@@ -531,12 +548,12 @@ void CrashStage::onKey(int type, int code, int action) {
     if (s.phase == FAILED) {
         // A FIRE meant for the last launch does not retry unseen.
         const bool answered = fire && type == GameMidlet::KEY_PRESSED && ResultsPanel::answerable(s.failTimer);
-        if ((command && code == kCommandRetry) || answered) leave(Request::RETRY);
-        else if (command && (code == kCommandLevels || code == kCommandQuit)) leave(Request::LEVEL_SELECT);
+        if ((command && code == kCommandRetry) || answered) leave(Stage::Request::SWING_STAGE);
+        else if (command && (code == kCommandLevels || code == kCommandQuit)) leave(Stage::Request::LEVEL_SELECT);
         return;
     }
     if (command) {
-        if (code == kCommandPause) request(Request::PAUSE);
+        if (code == kCommandPause) request(Stage::Request::PAUSE);
         else if (code == kCommandConfirm && (s.phase == RESULTS || s.phase == WIPE)) {
             s.phase = RESULTS;
             s.resultsReady = true;
@@ -551,6 +568,11 @@ void CrashStage::onKey(int type, int code, int action) {
     } else if (type == GameMidlet::KEY_RELEASED) {
         releaseFire();
     }
+}
+
+void CrashStage::enter(bool returning) {
+    if (returning) GameWorld::setTheme(world().levelTable[static_cast<std::size_t>(state().level)][3]);
+    resume();
 }
 
 void CrashStage::resume() {

@@ -13,19 +13,23 @@
 //   CrashPainter  the stage's drawing: world layers, character, HUD, wipe,
 //                 results and failure screens
 //   CrashPanels   the hint band, the results and the failure panels
-//   CrashScreen   the stage as the state machine's screen for state 1002
+//   Stage         the handlers both stages give their host (stage())
 //   CrashView     a development application that plays the stage alone
 //
 // All state is in State (with the world's in GameWorld::State), both plain
 // values: a solver snapshots the two, drives the stage with pressFire and
 // update, and reads the outcome from phase, launchesLeft and the world's
 // statistics. The stage asks the application for what it cannot do itself
-// (end the level, retry, leave, pause) through takeRequest.
+// (end the level, retry, leave, pause) with a Stage::Request its host takes
+// through takeRequest.
 #pragma once
 
 #include <cstdint>
 
 #include "game/SpriteSheet.h"
+#include "game/stage/LaunchBank.h"
+#include "game/stage/Stage.h"
+#include "game/ui/TextPanel.h"
 #include "game/world/GameWorld.h"
 
 namespace game::format {
@@ -38,11 +42,8 @@ class CrashStage {
 public:
     enum Phase : int { INTRO = 0, PLAY = 1, TALLY = 2, RESULTS = 3, FINALE = 5, FAILED = 6, WIPE = 7 };
     enum LaunchMode : int { RUN_UP = 0, AIRBORNE = 1, BOUNCING = 2, STOPPED = 3, AIMING = 4 };
-    // What the stage needs the application to do.
-    enum class Request : int { NONE, LEVEL_END, RETRY, LEVEL_SELECT, PAUSE };
 
     // ---- timing ----
-    static constexpr int kMinStepMs = 21, kMaxStepMs = 200;
     static constexpr int kIntroMs = 900;
     static constexpr int kFinaleMs = 5500, kRevealPanMs = 3500;
     static constexpr int kWipeMs = 2048;
@@ -68,10 +69,9 @@ public:
 
     // ---- ids ----
     static constexpr std::int32_t kPoweredMarker = 0x5010E;
-    static constexpr std::int32_t kLaunchIcon = 0x30043, kLaunchDigits = 0x3006B, kHudBadge = 0x50080;
+    static constexpr std::int32_t kHudBadge = 0x50080;
     static constexpr std::int32_t kAimRing = 0x4003E, kAimPointer = 0x40040;
-    static constexpr std::int32_t kTargetIcon = 0x40072, kLaunchCounter = 0x4006D, kSeparator = 0x40028,
-                                  kGoalDigits = 0x4005A;
+    static constexpr std::int32_t kTargetIcon = 0x40072;
     static constexpr std::int32_t kResultsPicture = 0x60013, kGradeStars = 0x60018;
     // The crab that rides the edge of the orange band (a sprite of its own:
     // the world's results sprite is also the level browser's frame tile).
@@ -110,7 +110,6 @@ public:
         bool popupShown = false;
         int pendingPopup = -1;
         bool aimHintArmed = false, aimHintQueued = false;
-        int accumulator = 0;
 
         // The outcome, set at the tally.
         bool cleared = false;      // every target destroyed
@@ -118,7 +117,7 @@ public:
         int grade = 0, score = 0;  // grade 1..3 on a pass
         bool resultsReady = false;  // the confirm softkey is up
         bool levelEnded = false;    // levelEnd asked for; never twice
-        Request request = Request::NONE;
+        Stage::Request request = Stage::Request::NONE;
         int requestResult = 0;  // levelEnd's result: 1, or 2 after a finale
 
         int level = 1;
@@ -130,31 +129,41 @@ public:
         SpriteSheet targetIcon, launchCounter, separator, goalDigits;
         SpriteSheet resultsPicture, gradeStars, resultsCharacter;
         int resultsScroll = -500;
+        // The results and failure panels.
+        TextPanel resultsPanel;
     };
 
     static State& state();
     static void resetClassState();
 
+    // The stage's handlers for its host.
+    static Stage stage();
     // One step of loading the stage (0, 1, 2, ... once a frame); true when
     // the stage is ready (step 12). The level is the progress's selected
     // level; the launches and their power-ups are the world's bank.
     static bool setupStep(int step);
-    // A frame: frame times are gathered until a step of 21..200 ms is due.
-    static void tick(int frameMs);
+    // Entering state 1002; returning from the pause menu (or the return
+    // screen) the level's theme comes back. The phase's softkeys show.
+    static void enter(bool returning);
     // One step of dt ms.
     static void update(int dt);
-    // GameMidlet key types; for KEY_COMMAND code is a command id. action is
-    // the key's game action digit (MainCanvas::keyToDigit: '5' is FIRE).
-    static void onKey(int type, int code, int action);
+    // GameMidlet key types; for KEY_COMMAND code is a command id. FIRE is
+    // the key whose game action is FIRE (MainCanvas::keyToDigit gives '5').
+    static void key(int code, int type);
+    // The same with the key's game action digit already known (a click,
+    // tests without a canvas).
+    static void keyAction(int code, int type, int action);
     // A click (left button) in the play area is FIRE; the softkey labels
     // take their own clicks before this.
-    static void onPointer(int type);
+    static void pointer(int type);
     // FIRE pressed and released, as a solver would press it between steps.
     static void pressFire();
     static void releaseFire();
     // The request waiting for the application, cleared.
-    static Request takeRequest();
-    // Back from the pause menu: the phase's softkeys again.
+    static Stage::Request takeRequest();
+    // The level's end: levelEnd's result (1, or 2 after a finale), grade, score.
+    static Stage::Outcome outcome();
+    // The phase's softkeys again.
     static void resume();
 
     // ---- the rules, also read by tests and the painter ----
@@ -178,8 +187,14 @@ public:
     static bool unlocked(int bit);
 
 private:
-    // CrashLaunch.cpp
+    // CrashLaunch.cpp: a launch's step is the run-up or the flight, then
+    // a contact with the tiles (a bounce, or a slide).
     static void launchStep(int dt, bool fire);
+    static bool fireInLaunch();
+    static bool runUpMove(int dt, int& dx);
+    static void flightMove(int dt, int& dx, int& dy);
+    static void contact(int dt);
+    static void slide(int dt);
     static void stoppedStep(int dt);
     static void aimStep(int dt, bool fire);
     static void endLaunch();
@@ -190,8 +205,9 @@ private:
     static void revealFinale();
     static void showHints();
     static void popupDismissed();
-    static void request(Request r, int result = 0);
+    static void request(Stage::Request r, int result = 0);
     static format::Progress& progress();
+    static LaunchBank& launchBank();
 };
 
 }  // namespace game::stage

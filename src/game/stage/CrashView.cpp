@@ -56,11 +56,11 @@ void CrashView::onLifecycle(int event) {
 
 void CrashView::onKey(int key, int type) {
     if (!ready_) return;
-    CrashStage::onKey(type, key, type == KEY_COMMAND ? 0 : MainCanvas::keyToDigit(key));
+    CrashStage::key(key, type);
 }
 
 void CrashView::onPointer(int, int, int type) {
-    if (ready_) CrashStage::onPointer(type);
+    if (ready_) CrashStage::pointer(type);
 }
 
 // The game's fonts, commands and saved progress, as the boot and data
@@ -71,14 +71,14 @@ void CrashView::open() {
     if (auto settings = SavedGame::loadSettings()) SavedGame::applySettings(*settings);
     SpriteSheet::initImages();
     Brindle::createFonts();
-    GameWorld::createFrameSprite();
+    Brindle::createFrameSprite();
     struct Command {
         int command, text, priority;
     };
     for (const Command c : {Command{CrashStage::kCommandConfirm, 44, 0}, {CrashStage::kCommandPause, 51, 2},
                             {CrashStage::kCommandRetry, 42, 0}, {CrashStage::kCommandLevels, 105, 2}})
         MainCanvas::defineCommand(c.command, c.text, c.priority);
-    auto& p = Brindle::shared().progress;
+    auto& p = Game::current().progress;
     p = SavedGame::loadProgress();
     p.selectedLevel = std::clamp(envInt("TIDEPOOL_LEVEL", 1), 1, format::Progress::kLevels);
     p.unlockMask = envInt("TIDEPOOL_UNLOCKS", p.unlockMask) & 0x1FF;
@@ -89,24 +89,25 @@ void CrashView::open() {
 
 // The launches the swing stage would have banked.
 void CrashView::bank() {
-    auto& w = GameWorld::state();
-    w.launchesBanked = std::max(envInt("TIDEPOOL_LAUNCHES", kDefaultLaunches), 0);
-    w.launchSmash.assign(static_cast<std::size_t>(w.launchesBanked) + 1, 0);
-    w.launchAims.assign(static_cast<std::size_t>(w.launchesBanked) + 1, 0);
+    LaunchBank& b = Game::current().launchBank;
+    b.banked = std::max(envInt("TIDEPOOL_LAUNCHES", kDefaultLaunches), 0);
+    b.smash.assign(static_cast<std::size_t>(b.banked) + 1, 0);
+    b.aims.assign(static_cast<std::size_t>(b.banked) + 1, 0);
     for (int i : envList("TIDEPOOL_SMASH"))
-        if (i >= 0 && i < w.launchesBanked) w.launchSmash[static_cast<std::size_t>(i)] = 1;
+        if (i >= 0 && i < b.banked) b.smash[static_cast<std::size_t>(i)] = 1;
     const auto aims = envList("TIDEPOOL_AIMS");
-    for (std::size_t i = 0; i < aims.size() && i < w.launchAims.size(); ++i) w.launchAims[i] = std::max(aims[i], 0);
+    for (std::size_t i = 0; i < aims.size() && i < b.aims.size(); ++i) b.aims[i] = std::max(aims[i], 0);
     setupStep_ = 0;
+    pendingMs_ = 0;
     ready_ = false;
     lastPhase_ = -1;
 }
 
 void CrashView::handle() {
-    auto& p = Brindle::shared().progress;
+    auto& p = Game::current().progress;
     const auto& s = CrashStage::state();
     switch (CrashStage::takeRequest()) {
-        case CrashStage::Request::LEVEL_END: {
+        case Stage::Request::LEVEL_END: {
             const auto end = SavedGame::levelEnd(p, s.level, s.requestResult, s.grade, s.score);
             const bool saved = SavedGame::saveProgress(p);
             platform::Console::println("level " + std::to_string(s.level) + " ended: result " + std::to_string(s.requestResult) + ", stars " +
@@ -115,9 +116,9 @@ void CrashView::handle() {
             bank();
             break;
         }
-        case CrashStage::Request::RETRY: bank(); break;
-        case CrashStage::Request::LEVEL_SELECT:
-        case CrashStage::Request::PAUSE: destroyApp(false); break;
+        case Stage::Request::SWING_STAGE: bank(); break;
+        case Stage::Request::LEVEL_SELECT:
+        case Stage::Request::PAUSE: destroyApp(false); break;
         default: break;
     }
 }
@@ -126,7 +127,7 @@ void CrashView::tick(int frameMs) {
     if (!opened_) open();
     if (!ready_) {
         ready_ = CrashStage::setupStep(setupStep_++);
-        if (ready_) CrashStage::resume();
+        if (ready_) CrashStage::enter(false);
         redrawRequested = true;
         // The goal may be set for trying the results on any map.
         if (ready_ && std::getenv("TIDEPOOL_TARGET")) {
@@ -135,7 +136,9 @@ void CrashView::tick(int frameMs) {
             CrashStage::state().goalCount = w.targetCount;
         }
     } else {
-        CrashStage::tick(frameMs);
+        // Steps as the game's state machine takes them.
+        pendingMs_ = std::min(pendingMs_ + std::max(frameMs, 0), 1 << 20);
+        if (const int dt = Stage::takeStep(pendingMs_); dt > 0) CrashStage::update(dt);
     }
     const int phase = CrashStage::state().phase;
     if (ready_ && phase != lastPhase_) {

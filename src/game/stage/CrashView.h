@@ -41,6 +41,8 @@ private:
     int setupStep_ = 0;
     bool ready_ = false;
     int lastPhase_ = -1;
+    // Frame time not yet taken as a step.
+    int pendingMs_ = 0;
 };
 
 }  // namespace game::stage

@@ -32,8 +32,8 @@ void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, in
     // The window draws the panel shifted right: its lines wrap and centre
     // short by twice the shift, so they stand in the window's middle.
     p.setRightReserve(2 * PanelWindow::panelOffset(Brindle::currentState()).x);
-    const auto& fonts = Brindle::shared().fonts;
-    p.setFonts(fonts[0], fonts[1], fonts[1]);
+    const auto& fonts = Game::current().fonts;
+    p.setFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_TEXT], fonts[Game::FONT_TEXT]);
     // The scroll arrows' room comes out of the view, so it is added back.
     const TextPanel::Shared& shared = TextPanel::shared();
     const int x = (W - kWidth) / 2, y = H / 4, h = kPanelHeight + shared.upArrowHeight + shared.downArrowHeight;

@@ -6,6 +6,7 @@
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 #include "game/stage/ResultsPanel.h"
+#include "game/stage/StageSprites.h"
 #include "game/stage/SwingStage.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/PanelWindow.h"
@@ -30,7 +31,6 @@ constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
 constexpr int kSpacingNum = 30, kSpacingDen = 20;
 constexpr int kWalkFrameMs = 126, kClimbFrameMs = 234, kWalkBackFrameMs = 100;
 constexpr int kHangingOffset = 8;  // queue further left while a rope hangs
-constexpr int kSeparatorFrame = 11;
 constexpr int kGoalRight = W - 25, kGoalTop = 35;
 
 using State = SwingStage::State;
@@ -141,7 +141,7 @@ void drawLabel(Graphics& g, SpriteSheet& picture, const std::string& text) {
         if (picture.getCurrentAnimation() && picture.getLoopsLeft() != 0) picture.draw(g, x, y);
         return;
     }
-    if (const auto& font = Brindle::shared().fonts[0]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
+    if (const auto& font = Game::current().fonts[Game::FONT_ITEMS]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
 }
 
 // The rail, marks, scene and shot counter: what phase 4 freezes.
@@ -168,13 +168,13 @@ int SwingPainter::batHeadFrame(int batAngle) {
 
 void SwingPainter::drawWorldPicture(Graphics& g) {
     auto& w = world();
-    auto& picture = GameWorld::offscreen();
+    auto& picture = Game::current().screenBuffer.image();
     if (w.cameraMoved || w.tilesChanged) {
         WorldPainter::drawWorld(*picture.getGraphics());
         w.cameraMoved = w.tilesChanged = false;
     }
     g.setClip(0, 0, W, H);
-    g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+    g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
 }
 
 void SwingPainter::drawRail(Graphics& g) {
@@ -253,7 +253,7 @@ void SwingPainter::drawGoalCounter(Graphics& g) {
     State& s = stage();
     const int left = drawDigitsRightAligned(g, s.goalDigits, s.bonusGoal, kGoalRight, kGoalTop);
     const int sw = std::max(1, s.goalSeparator.getExtentX());
-    drawFrame(g, s.goalSeparator, kSeparatorFrame, left - sw / 2, kGoalTop);
+    drawFrame(g, s.goalSeparator, StageSprites::kSeparatorFrame, left - sw / 2, kGoalTop);
     drawDigitsRightAligned(g, s.goalDigits, GameWorld::destroyedBonus(), left - sw, kGoalTop);
 }
 
@@ -299,7 +299,7 @@ void SwingPainter::paint(Graphics& g) {
             break;
         case SwingStage::BONUS_PENDING: {
             // The picture the results stand on: world and stage, frozen.
-            auto& picture = GameWorld::offscreen();
+            auto& picture = Game::current().screenBuffer.image();
             auto& pg = *picture.getGraphics();
             if (w.cameraMoved || w.tilesChanged) {
                 WorldPainter::drawWorld(pg);
@@ -307,14 +307,14 @@ void SwingPainter::paint(Graphics& g) {
             }
             drawStagePicture(pg);
             g.setClip(0, 0, W, H);
-            g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             break;
         }
         case SwingStage::BONUS_RESULTS:
             g.setClip(0, 0, W, H);
-            g.drawImage(w.screenBuffer, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
-            PanelWindow::drawPanelWindow(g, w.resultsPanel, w.panelTimer, false);
+            PanelWindow::drawPanelWindow(g, s.resultsPanel, s.panelTimer, false);
             Popup::draw(g);
             break;
         default: break;

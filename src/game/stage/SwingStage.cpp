@@ -8,6 +8,7 @@
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/stage/ResultsPanel.h"
+#include "game/stage/StageSprites.h"
 #include "game/stage/SwingPainter.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ScreenEffects.h"
@@ -45,17 +46,17 @@ constexpr std::array<SlotSprite, 9> kSpritesFirst = {{{SwingStage::HUB, 0x30022,
 constexpr std::array<SlotSprite, 11> kSpritesSecond = {{{SwingStage::IDLE_3, 0x5004D, false}, {SwingStage::IDLE_4, 0x40013, false},
                                                         {SwingStage::IDLE_0, 0x5004A, false}, {SwingStage::IDLE_1, 0x5004C, false},
                                                         {SwingStage::IDLE_2, 0x5004B, false}, {SwingStage::ROPE_SEGMENT, 0x40001, false},
-                                                        {SwingStage::SHOT_ICON, 0x30043, false}, {SwingStage::SHOT_DIGITS, 0x3006B, false},
+                                                        {SwingStage::SHOT_ICON, StageSprites::kLaunchIcon, false}, {SwingStage::SHOT_DIGITS, StageSprites::kLaunchDigits, false},
                                                         {SwingStage::SMASH_TARGET, 0x50018, true}, {SwingStage::STEPPING, 0x30061, true},
                                                         {SwingStage::BAT_HEAD, 0x40035, false}}};
 constexpr std::int32_t kTrampoline = 0x5004E, kRail = 0x400A0, kAimTarget = 0x500FD, kWipe = 0x5005F;
-constexpr std::int32_t kLaunchCounter = 0x4006D, kSeparator = 0x40028, kGoalDigits = 0x4005A;
 constexpr std::int32_t kHitSoundA = 0x30004, kHitSoundB = 0x30005;
 constexpr int kSwingTheme = 3;
 constexpr int kIdleSlots[5] = {SwingStage::IDLE_0, SwingStage::IDLE_1, SwingStage::IDLE_2, SwingStage::IDLE_3, SwingStage::IDLE_4};
 // Effects: the strike, target touches, the spark trail, a splat on a
 // breakable cell.
-constexpr int kStrikeEffect = 9, kTargetEffect = 16, kSparkEffect = 15, kCrumbEffect = 6, kPuffEffect = 3;
+constexpr int kStrikeEffect = world::EFFECT_STRIKE, kTargetEffect = world::EFFECT_TARGET_HIT, kSparkEffect = world::EFFECT_SMASH_TRAIL,
+              kCrumbEffect = world::EFFECT_CRUMBS, kPuffEffect = world::EFFECT_PUFF;
 // Hints: progress flag and text.
 struct Hint {
     int flag, unlock, text;
@@ -71,6 +72,7 @@ constexpr Hint kSplatHint = {SwingStage::kSplatHintFlag, 0, 163};
 constexpr std::array<std::array<int, 2>, 8> kMarkNormals = {{{0, 256}, {-160, 200}, {-256, 0}, {-160, -200}, {0, -256}, {160, -200}, {256, 0}, {160, 200}}};
 
 GameWorld::State& world() { return GameWorld::state(); }
+stage::LaunchBank& launchBank() { return Game::current().launchBank; }
 GameWorld::SwingSetup& setup() { return GameWorld::state().swing; }
 SpriteSheet& character() { return GameWorld::state().character.sprite; }
 int px(int fixed) { return fixed >> 16; }
@@ -109,39 +111,54 @@ void SwingStage::showFrame(SpriteSheet& s, int f) {
     if (frames > 0) s.setFrame(std::clamp(f, 0, frames - 1));
 }
 
-void SwingStage::request(Request r) {
+void SwingStage::request(Stage::Request r) {
     State& s = state();
     if (s.leaving) return;
-    s.leaving = r != PAUSE_MENU;
+    s.leaving = r != Stage::Request::PAUSE;
     s.request = r;
 }
 
-SwingStage::Request SwingStage::takeRequest() {
-    const Request r = state().request;
-    state().request = NO_REQUEST;
+Stage::Request SwingStage::takeRequest() {
+    const Stage::Request r = state().request;
+    state().request = Stage::Request::NONE;
     return r;
 }
 
+Stage SwingStage::stage() {
+    Stage stage;
+    stage.music = SoundPlayer::kSwingMusic;
+    stage.setupStep = &setupStep;
+    stage.enter = &enter;
+    stage.update = &update;
+    stage.paint = &paint;
+    stage.key = &key;
+    stage.pointer = &pointer;
+    stage.takeRequest = &takeRequest;
+    stage.outcome = &outcome;
+    return stage;
+}
+
 std::string SwingStage::bankedLaunches() {
-    const auto& w = world();
     std::string smash, aims;
-    for (int i = 0; i < w.launchesBanked; ++i) {
+    const LaunchBank& bank = launchBank();
+    for (int i = 0; i < bank.banked; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        smash += at < w.launchSmash.size() && w.launchSmash[at] ? '1' : '0';
-        aims += std::to_string(at < w.launchAims.size() ? w.launchAims[at] : 0);
+        smash += at < bank.smash.size() && bank.smash[at] ? '1' : '0';
+        aims += std::to_string(at < bank.aims.size() ? bank.aims[at] : 0);
     }
-    return std::to_string(w.launchesBanked) + " launches (smash " + smash + ", aims " + aims + ")";
+    return std::to_string(bank.banked) + " launches (smash " + smash + ", aims " + aims + ")";
 }
 
 int SwingStage::bonusStars() { return FixedMath::gradeOf(GameWorld::destroyedBonus(), world().targetCount, GameWorld::placedBonus()); }
 int SwingStage::bonusScore() { return 5 * GameWorld::destroyedBonus(); }
+Stage::Outcome SwingStage::outcome() { return {0, bonusStars(), bonusScore()}; }
 
 // ---- setup ----
 
 bool SwingStage::setupStep(int step) {
     State& s = state();
     auto& w = world();
-    const auto& progress = Brindle::shared().progress;
+    const auto& progress = Game::current().progress;
     switch (step) {
         case 0:
             s = State{};
@@ -161,7 +178,7 @@ bool SwingStage::setupStep(int step) {
             } catch (const std::exception& e) {
                 // Nothing of this level can be played: back to the levels.
                 platform::Console::println("level " + std::to_string(w.levelNumber) + " does not load: " + e.what());
-                request(TO_LEVEL_SELECT);
+                request(Stage::Request::LEVEL_SELECT);
                 return true;
             }
             break;
@@ -194,9 +211,9 @@ bool SwingStage::setupStep(int step) {
             w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
-            s.launchCounter = GameWorld::makeSprite(kLaunchCounter, false);
-            s.goalSeparator = GameWorld::makeSprite(kSeparator, false);
-            s.goalDigits = GameWorld::makeSprite(kGoalDigits, false);
+            s.launchCounter = GameWorld::makeSprite(StageSprites::kLaunchCounter, false);
+            s.goalSeparator = GameWorld::makeSprite(StageSprites::kSeparator, false);
+            s.goalDigits = GameWorld::makeSprite(StageSprites::kGoalDigits, false);
             if (w.bonusLevel) {
                 s.resultText = MainCanvas::text(kBonusResultText).value_or("");
                 s.perfectText = MainCanvas::text(kBonusPerfectText).value_or("");
@@ -210,7 +227,7 @@ bool SwingStage::setupStep(int step) {
             GameWorld::updateCamera(0, px(character().x) - W / 2, px(character().y) - H / 2);
             break;
         case 10:
-            w.resultsTimer = 0;
+            s.resultsTimer = 0;
             s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus() : w.targetCount;
             break;
         case 11: {
@@ -238,7 +255,7 @@ void SwingStage::startSwing() {
         if (o && !(w.bonusLevel && o->kind == GameWorld::BONUS)) o.reset();
     GameWorld::clearEffects();
     GameWorld::stopCamera();
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     bool hinted = false;
     auto hint = [&](const Hint& h) {
         flags[static_cast<std::size_t>(h.flag)] = true;
@@ -268,9 +285,10 @@ void SwingStage::startSwing() {
     s.swingPhase = INTRO;
     s.introTimer = 0;
     s.shotsLeft = queueSize(w.unlocks);
-    w.launchesBanked = 0;
-    w.launchSmash.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
-    w.launchAims.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
+    LaunchBank& bank = launchBank();
+    bank.banked = 0;
+    bank.smash.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
+    bank.aims.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
     s.dropRating = NO_RATING;
     s.batAngle = FixedMath::shl(setup().batRestAngle, 16);
     s.batSpin = 0;
@@ -280,7 +298,7 @@ void SwingStage::startSwing() {
     s.charRadius = w.tileWidth >> 1;
     placeTip();
     s.leaving = false;
-    s.request = NO_REQUEST;
+    s.request = Stage::Request::NONE;
     moveHoldPoint(0);
     endDrop(true);
     if (setup().dropMode == PENDULUM) s.respawnDelay = 0;
@@ -301,7 +319,7 @@ void SwingStage::enter(bool returning) {
     if (s.swingPhase == FAILED) {
         s.failPanel.reset();
     } else if (s.swingPhase == BONUS_PENDING || s.swingPhase == BONUS_RESULTS) {
-        world().resultsPanel.reset();
+        s.resultsPanel.reset();
     } else {
         // Back from the pause menu its softkeys are still up: "Menu" goes
         // where it stood when the stage began.
@@ -355,7 +373,7 @@ void SwingStage::update(int dt) {
             [[fallthrough]];
         case END_WAIT:
             if (s.phaseTimer < kEndWaitMs) s.phaseTimer += dt;
-            else if (s.swingPhase == END_WAIT) request(TO_CRASH_STAGE);
+            else if (s.swingPhase == END_WAIT) request(Stage::Request::CRASH_STAGE);
             s.wipe.update(dt);
             GameWorld::updateEffects(dt);
             updateDecals(dt);
@@ -364,21 +382,21 @@ void SwingStage::update(int dt) {
         case BONUS_PENDING:
             showBonusResults();
             s.swingPhase = BONUS_RESULTS;
-            w.resultsPanel.reset();
+            s.resultsPanel.reset();
             break;
         case BONUS_RESULTS:
-            w.panelTimer += dt;
-            w.resultsTimer += dt;
+            s.panelTimer += dt;
+            s.resultsTimer += dt;
             ResultsPanel::stepPearls(s.pearls, bonusStars(), dt);
             Popup::state().panel.update(dt);
-            w.resultsPanel.update(dt);
+            s.resultsPanel.update(dt);
             // One level end, however long FIRE is held, and only once the
             // panel and its prompt show.
-            if (!ResultsPanel::answerable(w.panelTimer)) s.fireDown = false;
+            if (!ResultsPanel::answerable(s.panelTimer)) s.fireDown = false;
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
                 MainCanvas::clearSoftkeys();
-                request(LEVEL_END);
+                request(Stage::Request::LEVEL_END);
             }
             break;
         default: break;
@@ -634,7 +652,7 @@ bool SwingStage::wallContact(int r) {
     }
     restartLabels();
     if (!w.bonusLevel) {
-        bool& explained = Brindle::shared().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
+        bool& explained = Game::current().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
         if (!explained) showHint(kSplatHint.text);
         explained = true;
     }
@@ -660,7 +678,7 @@ bool SwingStage::leaveMap() {
     if (!s.batted) {
         s.dropRating = NO_RATING;
     } else {
-        w.launchesBanked += 1;
+        launchBank().banked += 1;
         s.dropRating = s.targetTouched ? TARGET_OUT : OUT;
     }
     endDrop(s.batted);
@@ -730,18 +748,19 @@ void SwingStage::touchTargets() {
     const auto& b = setup();
     const SpriteSheet& c = character();
     const int r = s.charRadius, cx = px(c.x), cy = px(c.y);
-    const auto at = static_cast<std::size_t>(std::max(0, w.launchesBanked));
+    LaunchBank& bank = launchBank();
+    const auto at = static_cast<std::size_t>(std::max(0, bank.banked));
     if ((w.unlocks & kUnlockSmashTarget) &&
         GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, b.smashTargetX, b.smashTargetY, s.sprites[SMASH_TARGET])) {
         GameWorld::spawnEffect(b.smashTargetX, b.smashTargetY, kTargetEffect);
         s.targetTouched = true;
         s.sparkTimer = 0;
-        if (at < w.launchSmash.size()) w.launchSmash[at] = 1;
+        if (at < bank.smash.size()) bank.smash[at] = 1;
     }
     if ((w.unlocks & kUnlockAimTarget) && GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, b.aimTargetX, b.aimTargetY, s.aimTarget)) {
         GameWorld::spawnEffect(b.aimTargetX, b.aimTargetY, kTargetEffect);
         s.targetTouched = true;
-        if (at < w.launchAims.size()) w.launchAims[at] = (w.unlocks & kUnlockDoubleAim) ? 2 : 1;
+        if (at < bank.aims.size()) bank.aims[at] = (w.unlocks & kUnlockDoubleAim) ? 2 : 1;
         s.sparkTimer = 0;
     }
 }
@@ -764,7 +783,7 @@ void SwingStage::endDrop(bool consumed) {
     auto& w = world();
     if (w.bonusLevel && GameWorld::destroyedBonus() == GameWorld::placedBonus()) s.swingPhase = BONUS_PENDING;
     if (s.shotsLeft == 0 && consumed) {
-        if (w.launchesBanked == 0 && !w.bonusLevel) {
+        if (launchBank().banked == 0 && !w.bonusLevel) {
             buildFailPanel();
             s.swingPhase = FAILED;
         } else {
@@ -785,15 +804,14 @@ void SwingStage::buildFailPanel() {
 }
 
 void SwingStage::showBonusResults() {
-    auto& w = world();
     State& s = state();
-    ResultsPanel::build(w.resultsPanel,
+    ResultsPanel::build(s.resultsPanel,
                         {bonusStars() == 3 ? s.perfectText : s.resultText,
                          ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(), s.bonusGoal),
                          ResultsPanel::scoreLine(kScoreText, bonusScore())},
                         ResultsPanel::kContinuePromptText, kCommandOk, -1);
     s.pearls = GameWorld::makeSprite(ResultsPanel::kPearlsSprite, false);
-    w.panelTimer = 0;
+    s.panelTimer = 0;
 }
 
 void SwingStage::updateDecals(int dt) {
@@ -832,9 +850,8 @@ void SwingStage::playHitSound() {
 
 void SwingStage::key(int code, int type) {
     State& s = state();
-    auto& w = world();
     if (s.swingPhase == FAILED) s.failPanel.handleKey(code, type);
-    else if (s.swingPhase == BONUS_RESULTS) w.resultsPanel.handleKey(code, type);
+    else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(code, type);
     if (type == GameMidlet::KEY_COMMAND) {
         if (s.swingPhase == FAILED && code == kCommandRetry) {
             MainCanvas::clearSoftkeys();
@@ -844,13 +861,13 @@ void SwingStage::key(int code, int type) {
         } else if (s.swingPhase == FAILED && (code == kCommandLevels || code == kCommandBack)) {
             MainCanvas::clearSoftkeys();
             MainCanvas::setSoftkey(kCommandPause, 0);
-            request(TO_LEVEL_SELECT);
+            request(Stage::Request::LEVEL_SELECT);
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandOk) {
             s.fireDown = true;
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandReopen) {
-            w.panelTimer = w.resultsTimer = 0;
+            s.panelTimer = s.resultsTimer = 0;
         } else if (s.swingPhase != FAILED && s.swingPhase != BONUS_RESULTS && code == kCommandPause) {
-            request(PAUSE_MENU);
+            request(Stage::Request::PAUSE);
         }
         return;
     }

@@ -11,18 +11,17 @@
 //   SwingStage    state, setup steps, the per-frame step, keys (this file)
 //   SwingPainter  the stage's drawing: world picture, rail, marks, scene,
 //                 counters, labels, panels and the closing wipe
-//   SwingScreen   the stage as the state machine runs it (state 1001)
+//   Stage         the handlers both stages give their host (stage())
 //   SwingView     a development application that plays one level's stage
 //
 // All of the stage is one copyable State (with GameWorld::State beside it a
 // solver can snapshot a stage and restore it). The stage never changes the
 // application's state itself: where it would leave (to the crash stage, the
-// level select, the level end, the pause menu) it files a request that its
-// host takes with takeRequest(), once.
+// level select, the level end, the pause menu) it files a Stage::Request
+// that its host takes with takeRequest(), once.
 //
-// Banked launches and their power-ups go to the crash stage through the
-// world: GameWorld::State::launchesBanked, launchSmash[i], launchAims[i]
-// for launch i in banking order.
+// Banked launches and their power-ups go to the crash stage in the
+// application's LaunchBank (Game::launchBank).
 #pragma once
 
 #include <array>
@@ -31,6 +30,7 @@
 #include <string>
 
 #include "game/SpriteSheet.h"
+#include "game/stage/Stage.h"
 #include "game/ui/TextPanel.h"
 #include "game/world/GameWorld.h"
 
@@ -42,8 +42,6 @@ public:
     enum DropMode : int { FALL = 0, PENDULUM = 1, ROPE = 2, TRAMPOLINE = 3 };
     // Outcome of the last drop.
     enum Rating : int { NO_RATING = 0, TARGET_OUT = 1, OUT = 2, SPLAT = 3 };
-    // What the stage asks of its host.
-    enum Request : int { NO_REQUEST = 0, TO_CRASH_STAGE, TO_LEVEL_SELECT, LEVEL_END, PAUSE_MENU };
 
     // Sprite slots (stageSprites); 0, 2, 5 and 10 stay empty.
     enum Slot : int {
@@ -109,6 +107,9 @@ public:
         bool textLabels = false;
         std::array<std::string, 3> labelTexts;
         TextPanel failPanel;
+        // A bonus level's results, and its window's clocks.
+        TextPanel resultsPanel;
+        int panelTimer = 0, resultsTimer = 0;
         int bonusGoal = 0;
         // Bonus results: the texts, and whether the level was finished
         // with a grade before.
@@ -117,7 +118,7 @@ public:
         SpriteSheet pearls;
 
         int heldBits = 0;
-        Request request = NO_REQUEST;
+        Stage::Request request = Stage::Request::NONE;
         // The stage has asked to be left; nothing else is asked until the
         // next start.
         bool leaving = false;
@@ -130,7 +131,9 @@ public:
     static State& state();
     static void resetClassState();
 
-    // ---- the state machine's share ----
+    // ---- the host's share ----
+    // The stage's handlers for its host.
+    static Stage stage();
     // One loading step (0, 1, 2, ...); true after the last one. The level
     // is the progress's selected level; the unlocks its unlock mask.
     static bool setupStep(int step);
@@ -147,13 +150,14 @@ public:
     // The key code a click stands for: FIRE ('5').
     static constexpr int kFireKey = '5';
     // The request filed since the last call, once.
-    static Request takeRequest();
+    static Stage::Request takeRequest();
     // The launches banked so far with their power-ups, as a line of text:
     // "3 launches (smash 010, aims 002)".
     static std::string bankedLaunches();
     // A bonus level's grade and score, for levelEnd(0).
     static int bonusStars();
     static int bonusScore();
+    static Stage::Outcome outcome();
 
     // ---- the stage's steps ----
     static void startSwing();
@@ -205,7 +209,7 @@ private:
     static void buildFailPanel();
     // The world's results panel for a bonus level.
     static void showBonusResults();
-    static void request(Request r);
+    static void request(Stage::Request r);
 };
 
 }  // namespace game::stage

@@ -74,12 +74,12 @@ void SwingView::open() {
     }
     Brindle::createFonts();
     Popup::create();
-    GameWorld::createFrameSprite();
+    Brindle::createFrameSprite();
     restart();
 }
 
 void SwingView::restart() {
-    auto& progress = Brindle::shared().progress;
+    auto& progress = Game::current().progress;
     progress = SavedGame::defaultProgress();
     progress.selectedLevel = level_;
     progress.unlockMask = unlocks_;
@@ -117,14 +117,14 @@ void SwingView::tick(int frameMs) {
     }
     SwingStage::update(std::clamp(frameMs, 1, 200));
     switch (SwingStage::takeRequest()) {
-        case SwingStage::TO_CRASH_STAGE: finish("swing stage ended with " + SwingStage::bankedLaunches()); break;
-        case SwingStage::LEVEL_END:
+        case Stage::Request::CRASH_STAGE: finish("swing stage ended with " + SwingStage::bankedLaunches()); break;
+        case Stage::Request::LEVEL_END:
             finish("bonus level ended: " + std::to_string(GameWorld::destroyedBonus()) + " of " + std::to_string(GameWorld::placedBonus()) +
                    " bonus objects, " + std::to_string(SwingStage::bonusStars()) + " stars, score " + std::to_string(SwingStage::bonusScore()));
             break;
-        case SwingStage::TO_LEVEL_SELECT: finish("swing stage left for the level select"); break;
+        case Stage::Request::LEVEL_SELECT: finish("swing stage left for the level select"); break;
         // The view has no pause menu: its softkey leaves the view.
-        case SwingStage::PAUSE_MENU: destroyApp(false); break;
+        case Stage::Request::PAUSE: destroyApp(false); break;
         default: break;
     }
 }

@@ -28,7 +28,7 @@ struct Size {
 // The frame pieces, with the size of each.
 class Frame {
 public:
-    Frame() : sprite_(GameWorld::state().frame) {
+    Frame() : sprite_(Game::current().panelFrame) {
         const int frames = framesInSprite();
         for (int f = 0; f < 8; ++f) {
             if (f >= frames) continue;

@@ -13,6 +13,8 @@
 // Frame thread only.
 #pragma once
 
+#include <cstdint>
+
 namespace javax::microedition::lcdui {
 class Graphics;
 }
@@ -26,6 +28,8 @@ public:
     using Graphics = javax::microedition::lcdui::Graphics;
 
     static constexpr int kGrowMs = 512;
+    // The sprite of the edges (Game::panelFrame).
+    static constexpr std::int32_t kFrameSprite = 0x30045;
     static constexpr int kInsideColour = 0xF1E9C1;
     static constexpr int kGradientTop = 0xE8E8E8;
     static constexpr int kGradientStep = 5;

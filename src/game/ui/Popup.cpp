@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/Brindle.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/ui/BitmapFont.h"
 #include "game/ui/PanelWindow.h"
@@ -12,22 +13,16 @@
 namespace game {
 
 namespace {
-std::unique_ptr<Popup::State>& store() {
-    static auto s = std::make_unique<Popup::State>();
-    return s;
-}
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 // The message sits this far below the band's top.
 constexpr int kTextInset = 10;
 }  // namespace
 
-Popup::State& Popup::state() { return *store(); }
-
-void Popup::resetClassState() { store() = std::make_unique<State>(); }
+Popup::State& Popup::state() { return Game::current().popup; }
 
 void Popup::create() {
     State& s = state();
-    const auto& font = Brindle::shared().fonts[1];
+    const auto& font = Game::current().fonts[Game::FONT_TEXT];
     s.panel.setup(TextPanel::MODE_TEXT, 0, TextPanel::LAYOUT_CENTRE_ITEMS);
     s.panel.setStyle(8);
     s.panel.setFonts(font, nullptr, nullptr);

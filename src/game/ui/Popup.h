@@ -21,7 +21,7 @@ public:
     static constexpr int kShownCycleMs = 256;
     static constexpr int kBandColour = 0xFFFFFF;
 
-    // Class-wide state, grouped so that tests can start clean.
+    // The band's part of the game's state (game/Game.h).
     struct State {
         TextPanel panel;
         int phase = HIDDEN;
@@ -36,7 +36,6 @@ public:
         int top = -1;
     };
     static State& state();
-    static void resetClassState();
 
     // The panel in text mode, style 8, its title in the message font;
     // hidden.

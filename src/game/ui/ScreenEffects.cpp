@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/Game.h"
 #include "game/GameMidlet.h"
 #include "game/MainCanvas.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -15,11 +16,6 @@ using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
 
 namespace {
-std::unique_ptr<ScreenEffects::State>& stateStore() {
-    static auto s = std::make_unique<ScreenEffects::State>();
-    return s;
-}
-
 // The handset platform's 48-bit linear congruential generator, so that a
 // shake's offsets follow from the time it is drawn at.
 class TimeSeededRandom {
@@ -74,9 +70,7 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 }
 }  // namespace
 
-ScreenEffects::State& ScreenEffects::state() { return *stateStore(); }
-
-void ScreenEffects::resetClassState() { stateStore() = std::make_unique<State>(); }
+ScreenEffects::State& ScreenEffects::state() { return Game::current().effects; }
 
 // ---- shake ---------------------------------------------------------------
 

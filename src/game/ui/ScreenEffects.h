@@ -37,7 +37,7 @@ public:
         bool operator==(const BarKey&) const = default;
     };
 
-    // Class-wide state, grouped so that tests can start clean.
+    // The effects' part of the game's state (game/Game.h).
     struct State {
         // The player's vibration setting; shakes run only while it is on.
         bool vibration = false;
@@ -61,7 +61,6 @@ public:
         std::shared_ptr<Image> bar;
     };
     static State& state();
-    static void resetClassState();
 
     static void setVibration(bool on) { state().vibration = on; }
     static bool vibration() { return state().vibration; }

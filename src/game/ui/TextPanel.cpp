@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/Game.h"
 #include "game/GameMidlet.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
@@ -19,11 +20,6 @@ namespace game {
 using javax::microedition::lcdui::Graphics;
 
 namespace {
-std::unique_ptr<TextPanel::Shared>& sharedStore() {
-    static auto s = std::make_unique<TextPanel::Shared>();
-    return s;
-}
-
 constexpr int kDisabledColour = 0x7F7F7F;
 constexpr int kSelectedColour = 0x000000;
 constexpr int kSliderOn = 0xFF6126, kSliderOff = 0x4D3300;
@@ -65,9 +61,7 @@ void drawSpriteIn(Graphics& g, SpriteSheet& sprite, int x, int y, int w, int h) 
 }
 }  // namespace
 
-TextPanel::Shared& TextPanel::shared() { return *sharedStore(); }
-
-void TextPanel::resetClassState() { sharedStore() = std::make_unique<Shared>(); }
+TextPanel::Shared& TextPanel::shared() { return Game::current().panels; }
 
 void TextPanel::setDefaultFonts(FontRef title, FontRef text, FontRef item) {
     Shared& s = shared();

@@ -85,7 +85,6 @@ public:
         FontRef titleFont, textFont, itemFont;
     };
     static Shared& shared();
-    static void resetClassState();
     static void setDefaultFonts(FontRef title, FontRef text, FontRef item);
     // The arrows shown while content lies above or below the view; their
     // heights are the tallest extent + 2 over their animations.

@@ -46,10 +46,11 @@ constexpr std::array<ThemeRow, 4> kThemes = {{
     {0x50008, 0x50007, true, ThemePalette::kColours[3]},
 }};
 
-// Kinds that may push out a live spark (kind 11) when the pool is full.
+// Kinds that may push out a live spark when the pool is full.
 bool mayTakeSpark(int kind) {
     switch (kind) {
-        case 5: case 6: case 8: case 17: case 18: case 20: case 21: case 22: return true;
+        case EFFECT_DEBRIS: case EFFECT_CRUMBS: case EFFECT_NUMBER: case EFFECT_SHELL_DEBRIS: case EFFECT_PEBBLE_DEBRIS:
+        case EFFECT_FIRST_BURST: case EFFECT_FIRST_BURST + 1: case EFFECT_LAST_BURST: return true;
         default: return false;
     }
 }
@@ -76,18 +77,6 @@ void GameWorld::initWorld() {
     s.speedScaleX = s.tileWidth * 0x1800;
     s.speedScaleY = s.tileHeight * 0x1800;
     if (!s.results.getCurrentAnimation()) s.results = makeSprite(kResultsSprite, false);
-}
-
-void GameWorld::createFrameSprite() {
-    State& s = state();
-    if (!s.frame.getCurrentAnimation()) s.frame = makeSprite(kFrameSprite, false);
-}
-
-javax::microedition::lcdui::Image& GameWorld::offscreen() {
-    State& s = state();
-    if (!s.screenBuffer)
-        s.screenBuffer = javax::microedition::lcdui::Image::createImage(MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
-    return *s.screenBuffer;
 }
 
 void GameWorld::setTheme(int theme) {
@@ -248,14 +237,14 @@ void GameWorld::destroyObject(int slot) {
     const int kind = o.kind;
     const int cx = (o.x >> 16) + s.tileWidth / 2, cy = (o.y >> 16) + s.tileHeight / 2;
     if (isDestructible(kind)) {
-        spawnEffect(cx, cy, kind == 8 ? 17 : kind == 6 ? 18 : 5);
-        spawnEffect(cx, cy, 1);
+        spawnEffect(cx, cy, kind == 8 ? EFFECT_SHELL_DEBRIS : kind == 6 ? EFFECT_PEBBLE_DEBRIS : EFFECT_DEBRIS);
+        spawnEffect(cx, cy, EFFECT_FLASH);
         restartScorePopup();
         s.comboCount += 1;
         smashFeedback();
-        if (s.comboCount >= 2) spawnEffect(cx, cy, FixedMath::shl(s.comboCount, 8) | 8);
+        if (s.comboCount >= 2) spawnEffect(cx, cy, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
     } else if (kind == BONUS) {
-        spawnEffect(cx, cy, s.random.bit() ? 16 : 1);
+        spawnEffect(cx, cy, s.random.bit() ? EFFECT_TARGET_HIT : EFFECT_FLASH);
         restartScorePopup();
     }
     countStat(kind, 1);
@@ -273,7 +262,7 @@ void GameWorld::spawnEffect(int x, int y, int kindWord) {
     int slot = hint >= 0 && hint < kEffectSlots - 1 && !s.effects[static_cast<std::size_t>(hint)] ? hint : 0;
     for (; slot < kEffectSlots; ++slot) {
         const auto& e = s.effects[static_cast<std::size_t>(slot)];
-        if (!e || (takesSparks && e->kind == 11)) break;
+        if (!e || (takesSparks && e->kind == EFFECT_SPARK)) break;
     }
     if (slot == kEffectSlots) return;
     const EffectRow& row = kEffects[static_cast<std::size_t>(kind)];
@@ -283,15 +272,15 @@ void GameWorld::spawnEffect(int x, int y, int kindWord) {
     e.x = FixedMath::shl(x, 16);
     e.y = FixedMath::shl(y, 16);
     switch (kind) {
-        case 2: case 5: case 6: case 17: case 18:
+        case EFFECT_CONTACT: case EFFECT_DEBRIS: case EFFECT_CRUMBS: case EFFECT_SHELL_DEBRIS: case EFFECT_PEBBLE_DEBRIS:
             e.vx = s.random.scaled(5000, 16) - 2500;
-            e.vy = kind >= 17 ? -1250 : -7250;
+            e.vy = kind >= EFFECT_SHELL_DEBRIS ? -1250 : -7250;
             break;
-        case 8:
+        case EFFECT_NUMBER:
             e.vx = p;
             e.vy = -10000;
             break;
-        case 11: case 19:
+        case EFFECT_SPARK: case EFFECT_RING_SPARK:
             e.vx = ((p & 0xFF) - 128) * 32;
             e.vy = FixedMath::shl((p >> 8) - 128, 5);
             break;
@@ -303,7 +292,7 @@ void GameWorld::spawnEffect(int x, int y, int kindWord) {
 void GameWorld::spawnSparkRing(int x, int y) {
     for (int a = 0; a < 256; a += 64) {
         const int bx = (FixedMath::sine(a) >> 3) + 128, by = (FixedMath::sine(a + 64) >> 3) + 128;
-        spawnEffect(x, y, ((bx | (by << 8)) << 8) | 19);
+        spawnEffect(x, y, ((bx | (by << 8)) << 8) | EFFECT_RING_SPARK);
     }
 }
 
@@ -316,9 +305,9 @@ void GameWorld::spawnImpactBurst(int x, int y) {
         const int r1 = s.random.step(), r2 = s.random.step(), r3 = s.random.step(), r4 = s.random.step();
         const int tx = i < 4 ? -uy : uy, ty = i < 4 ? ux : -ux;
         const int bx = ((((r3 >> 10) + 64) * tx) >> 8) + 128, by = ((((r4 >> 10) + 64) * ty) >> 8) + 128;
-        spawnEffect(x + (((r2 >> 13) * uy) >> 8), y + (((r1 >> 13) * ux) >> 8), (((bx & 0xFF) | ((by & 0xFF) << 8)) << 8) | 11);
+        spawnEffect(x + (((r2 >> 13) * uy) >> 8), y + (((r1 >> 13) * ux) >> 8), (((bx & 0xFF) | ((by & 0xFF) << 8)) << 8) | EFFECT_SPARK);
     }
-    spawnEffect(x, y, 10);
+    spawnEffect(x, y, EFFECT_IMPACT);
 }
 
 void GameWorld::updateEffects(int dt) {
@@ -333,13 +322,14 @@ void GameWorld::updateEffects(int dt) {
             e.vy = FixedMath::add(e.vy, FixedMath::mul(gravity, dt));
         };
         switch (e.kind) {
-            case 2: case 5: case 6: fall(25); break;
-            case 17: case 18: case 20: case 21: case 22: fall(15); break;
-            case 8:
+            case EFFECT_CONTACT: case EFFECT_DEBRIS: case EFFECT_CRUMBS: fall(25); break;
+            case EFFECT_SHELL_DEBRIS: case EFFECT_PEBBLE_DEBRIS: case EFFECT_FIRST_BURST: case EFFECT_FIRST_BURST + 1:
+            case EFFECT_LAST_BURST: fall(15); break;
+            case EFFECT_NUMBER:
                 e.y = FixedMath::add(e.y, FixedMath::mul(e.vy, dt));
                 e.vy = std::min(0, FixedMath::add(e.vy, FixedMath::mul(20, dt)));
                 break;
-            case 11: case 19: fall(0); break;
+            case EFFECT_SPARK: case EFFECT_RING_SPARK: fall(0); break;
             default: break;
         }
         e.update(dt);

@@ -26,7 +26,7 @@ constexpr std::array<std::array<std::int32_t, 2>, 3> kRoamingSprites = {{{0x5003
 constexpr std::array<std::array<int, 2>, 14> kDecorPairs = {{{64, 53}, {65, 53}, {62, 53}, {63, 53}, {60, 52}, {61, 52}, {2, 69},
                                                              {3, 69}, {9, 70}, {10, 71}, {15, 70}, {16, 71}, {40, 68}, {39, 68}}};
 // The tuning values that are friction or restitution (1/256).
-constexpr int kFirstSurfaceParam = 7, kLastSurfaceParam = 22;
+constexpr int kFirstSurfaceParam = PARAM_FREE_FRICTION, kLastSurfaceParam = PARAM_LAST_SURFACE;
 
 class Loader {
 public:

@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 
+#include "game/world/LevelParam.h"
+
 namespace game::world {
 
 class LevelLoader {
@@ -27,7 +29,7 @@ public:
     // The map of the shared level table, and the header map.
     static constexpr int kTableMap = 44, kHeaderMap = 0;
     // Level parameter indices with a range.
-    static constexpr int kParamDrag = 1, kParamBounceKeep = 6, kParamSpeedLimit = 23;
+    static constexpr int kParamDrag = PARAM_AIR_DRAG, kParamBounceKeep = PARAM_BOUNCE_KEEP, kParamSpeedLimit = PARAM_SPEED_LIMIT;
     // The swing stage's bat and drop (records 14 and 15): a swing speed of
     // at most kMaxBatKick, a brake that brings it back before its angle
     // could wrap (kick^2 x 512 / brake below kMaxBatTurn angle steps), a

@@ -52,7 +52,7 @@ void knock(bool fromFlight) {
     auto& c = s.character;
     if (fromFlight && c.launchMode == 1) {
         c.launchMode = 2;
-        GameWorld::spawnEffect(c.sprite.x >> 16, c.sprite.y >> 16, 2);
+        GameWorld::spawnEffect(c.sprite.x >> 16, c.sprite.y >> 16, EFFECT_CONTACT);
     }
     c.superSmash = false;
     c.bounceCount += 1;
@@ -74,7 +74,7 @@ void raiseBarriers(const SpriteSheet& sw) {
         for (int col = col0; col < col1; ++col) {
             if (TileCollision::tileAt(col, row) != 0) continue;
             TileCollision::setTile(col, row, TileRules::kBarrier);
-            if ((col & 1) == (row & 1)) GameWorld::spawnEffect(col * s.tileWidth, row * s.tileHeight, 3);
+            if ((col & 1) == (row & 1)) GameWorld::spawnEffect(col * s.tileWidth, row * s.tileHeight, EFFECT_PUFF);
         }
     }
 }
@@ -124,9 +124,9 @@ void ObjectContacts::updateObjects(int dt) {
             const int ccx = (o.x >> 16) + circle.x, ccy = (o.y >> 16) + circle.y, radius = circle.width;
             const std::int64_t dx = b.cx - ccx, dy = b.cy - ccy, reach = std::int64_t{radius} + b.r;
             if (std::abs(dx) >= reach || std::abs(dy) >= reach || dx * dx + dy * dy >= reach * reach) continue;
-            reflectFrom(ccx, ccy, levelParam(6));
+            reflectFrom(ccx, ccy, levelParam(PARAM_BOUNCE_KEEP));
             if (kind == GameWorld::BUMPER) {
-                GameWorld::spawnEffect(s.character.sprite.x >> 16, s.character.sprite.y >> 16, 1);
+                GameWorld::spawnEffect(s.character.sprite.x >> 16, s.character.sprite.y >> 16, EFFECT_FLASH);
             } else {
                 GameWorld::destroyObject(slot);
             }
@@ -171,22 +171,22 @@ void ObjectContacts::hitRoamingTarget(bool bounce) {
         f.waypoints[static_cast<std::size_t>(next)] = f.waypoints[static_cast<std::size_t>(next + 1)] = 0;
     } else {
         GameWorld::countStat(GameWorld::HIDDEN_TARGET, 1);
-        GameWorld::spawnEffect(tx, ty, f.form <= 1 ? 20 : f.form == 2 ? 21 : 22);
+        GameWorld::spawnEffect(tx, ty, f.form <= 1 ? EFFECT_FIRST_BURST : f.form == 2 ? EFFECT_FIRST_BURST + 1 : EFFECT_LAST_BURST);
         for (int i = 0; i < 26; ++i) {
             const int angle = GameWorld::nextRandom(255), speed = 50 + GameWorld::nextRandom(78);
             const int bx = 128 + ((FixedMath::sine(angle) * speed) >> 10), by = 128 + ((FixedMath::cosine(angle) * speed) >> 10);
-            GameWorld::spawnEffect(tx, ty, ((bx | (by << 8)) << 8) | 11);
+            GameWorld::spawnEffect(tx, ty, ((bx | (by << 8)) << 8) | EFFECT_SPARK);
         }
         f.roaming = false;
         f.target.release();
         f.travel.release();
     }
     knock(bounce);
-    GameWorld::spawnEffect(tx, ty, 3);
-    GameWorld::spawnEffect(tx, ty, 1);
+    GameWorld::spawnEffect(tx, ty, EFFECT_PUFF);
+    GameWorld::spawnEffect(tx, ty, EFFECT_FLASH);
     GameWorld::restartScorePopup();
     s.comboCount += 1;
-    if (s.comboCount >= 2) GameWorld::spawnEffect(tx, ty, FixedMath::shl(s.comboCount, 8) | 8);
+    if (s.comboCount >= 2) GameWorld::spawnEffect(tx, ty, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
     GameWorld::tumbleCharacter();
     GameWorld::smashFeedback();
 }

@@ -68,7 +68,7 @@ int TileCollision::touchTile(int x, int y, int mode) {
         setTile(col, row, replacement);
         if (replacement == 0) s.destroyedTiles += 1;
         s.tileSmashed = true;
-        characterEffect(12);
+        characterEffect(EFFECT_BLOCK_BREAK);
         if (smash || !breaks->bounce) result = FREE;
     } else if (breaks) {
         setTile(col, row, breaks->replacement);
@@ -119,8 +119,8 @@ int TileCollision::sweep(int x, int y, int w, int h, int dx, int dy, int mode) {
             nx = normal.x;
             ny = normal.y;
         } else {
-            s.friction = levelParam(7);
-            s.restitution = levelParam(8);
+            s.friction = levelParam(PARAM_FREE_FRICTION);
+            s.restitution = levelParam(PARAM_FREE_RESTITUTION);
         }
     } else {
         if (dx > 0 && (isSolidAt(px + w, py) || isSolidAt(px + w, py + h))) nx = -256;

@@ -231,9 +231,9 @@ void WorldPainter::drawEffects(Graphics& g) {
     for (const auto& e : s.effects) {
         if (!e) continue;
         const int x = (e->x >> 16) - s.cameraX, y = (e->y >> 16) - s.cameraY;
-        if (e->kind == 8) {
+        if (e->kind == EFFECT_NUMBER) {
             drawNumber(g, s.floatingDigits, *e, x, y);
-        } else if (e->kind == 6 && s.launchPowered && s.powerUp.getCurrentAnimation()) {
+        } else if (e->kind == EFFECT_CRUMBS && s.launchPowered && s.powerUp.getCurrentAnimation()) {
             const int frames = (*s.powerUp.getCurrentAnimation())[4];
             s.powerUp.setFrame(std::min(e->getFrame(), frames - 1));
             s.powerUp.draw(g, x, y);

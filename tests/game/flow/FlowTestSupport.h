@@ -31,7 +31,7 @@ protected:
         gametest::writePack("r1", r1);
         gametest::writePack("r3", r3);
         auto font = gametest::testFont();
-        for (int i : {0, 1, 3, 4, 5}) game::Brindle::shared().fonts[static_cast<std::size_t>(i)] = font;
+        for (int i : {0, 1, 3, 4, 5}) game::Game::current().fonts[static_cast<std::size_t>(i)] = font;
         game::TextPanel::setDefaultFonts(font, font, font);
         // The game owns the canvas, so that keys map to game actions.
         game_ = std::make_shared<game::Brindle>();
@@ -42,10 +42,8 @@ protected:
         GameTest::TearDown();
     }
     static void resetGame() {
-        game::Brindle::resetClassState();
+        gametest::restartGame();
         game::world::GameWorld::resetClassState();
-        game::TextPanel::resetClassState();
-        game::SpriteSheet::resetClassState();
         StateMachine::resetScreens();
     }
 

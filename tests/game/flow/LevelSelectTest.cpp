@@ -18,7 +18,7 @@ using game::Brindle;
 using game::SavedGame;
 using game::format::AnimationData;
 
-game::format::Progress& progress() { return Brindle::shared().progress; }
+game::format::Progress& progress() { return game::Game::current().progress; }
 
 void setGrades(std::initializer_list<int> grades) {
     int level = 1;

@@ -168,7 +168,7 @@ TEST_F(FlowTest, QuestionsAskBeforeTheyActAndEveryMenuHasAWayBack) {
     frames(2);
     EXPECT_EQ(menu(), 2);
     // Reset progress: only Yes deletes it.
-    auto& p = game::Brindle::shared().progress;
+    auto& p = game::Game::current().progress;
     p.totalStars = 12;
     SavedGame::saveProgress(p);
     for (int answer : {CMD_NO, CMD_YES}) {

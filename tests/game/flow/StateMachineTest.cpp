@@ -163,7 +163,7 @@ TEST_F(FlowTest, IntroEndsAfterItsStoryOrAtOnceOnSkipAndIsRemembered) {
     const int taken = runUntil(STATE_LOADING, 3000);
     EXPECT_EQ(taken, IntroStory::kDelayFrames + story / 20);
     EXPECT_EQ(LoadingScreen::state().target, STATE_LEVEL_SELECT_INTRO);
-    EXPECT_TRUE(game::Brindle::shared().progress.progressFlags[2]);
+    EXPECT_TRUE(game::Game::current().progress.progressFlags[2]);
 
     // Keys do not end it (FIRE turns a shown caption's page).
     for (int code : {FIRE, DOWN}) {
@@ -186,7 +186,7 @@ TEST_F(FlowTest, IntroEndsAfterItsStoryOrAtOnceOnSkipAndIsRemembered) {
 // makes a bonus item due goes to the reward screen, not the level select.
 TEST_F(FlowTest, ALevelEndSelectsTheOpenedLevelAndOffersADueReward) {
     bootToMainMenu();
-    auto& p = game::Brindle::shared().progress;
+    auto& p = game::Game::current().progress;
     p.levelGrade[1] = 1;
     p.selectedLevel = 1;
     StateMachine::levelEnd(1, 2, 50);
@@ -204,7 +204,7 @@ TEST_F(FlowTest, ALevelEndSelectsTheOpenedLevelAndOffersADueReward) {
 // The briefing is the level's own: number, and once finished pearls and best.
 TEST_F(FlowTest, BriefingNamesTheLevelItsPearlsAndBestScore) {
     bootToMainMenu();
-    auto& p = game::Brindle::shared().progress;
+    auto& p = game::Game::current().progress;
     p.levelGrade[2] = 3;
     p.levelScore[2] = 77;
     const std::string text = Notices::briefingText(2);

@@ -18,22 +18,15 @@ namespace game::stage::testing {
 
 class CrashTest : public world::testing::WorldTest {
 protected:
-    using Stage = CrashStage;
     static constexpr int kStep = 40;  // ms, as the stage steps at 20 ms frames
 
     void SetUp() override {
         WorldTest::SetUp();
-        Brindle::resetClassState();
         CrashStage::resetClassState();
-        Popup::resetClassState();
-        ScreenEffects::resetClassState();
-        SoundPlayer::resetClassState();
         SoundPlayer::setEffectsVolume(0);
     }
     void TearDown() override {
         CrashStage::resetClassState();
-        Popup::resetClassState();
-        Brindle::resetClassState();
         WorldTest::TearDown();
     }
 
@@ -51,11 +44,11 @@ protected:
         w.startY = (startRow * 32 + 20) << 16;
         w.crashStage = true;
         w.unlocks = unlocks;
-        w.launchesBanked = banked;
+        Game::current().launchBank.banked = banked;
         smash.resize(static_cast<std::size_t>(banked) + 1, 0);
         aims.resize(static_cast<std::size_t>(banked) + 1, 0);
-        w.launchSmash = smash;
-        w.launchAims = aims;
+        Game::current().launchBank.smash = smash;
+        Game::current().launchBank.aims = aims;
         stage().launchesLeft = banked;
         CrashStage::resetLaunch(true);
         stage().phase = CrashStage::PLAY;

@@ -43,19 +43,18 @@ protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
-        for (auto reset : {&MainCanvas::resetClassState, &SpriteSheet::resetClassState, &GameWorld::resetClassState,
-                           &Brindle::resetClassState, &CrashStage::resetClassState, &Popup::resetClassState,
-                           &ScreenEffects::resetClassState, &SoundPlayer::resetClassState})
-            reset();
+        Game::startFresh();
+        GameWorld::resetClassState();
+        CrashStage::resetClassState();
         SoundPlayer::setEffectsVolume(0);
         GameWorld::state().random.seed = 1;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        for (auto reset : {&CrashStage::resetClassState, &Popup::resetClassState, &Brindle::resetClassState,
-                           &GameWorld::resetClassState, &SpriteSheet::resetClassState, &MainCanvas::resetClassState})
-            reset();
+        CrashStage::resetClassState();
+        GameWorld::resetClassState();
+        Game::startFresh();
         ASSERT_EQ(chdir(previous_), 0);
     }
     char previous_[4096] = {};
@@ -65,7 +64,7 @@ protected:
 TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
     auto& w = GameWorld::state();
     auto& s = CrashStage::state();
-    auto& progress = Brindle::shared().progress;
+    auto& progress = Game::current().progress;
     SpriteSheet::initImages();
     LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
     int maps = 0, launches = 0, longest = 0;
@@ -78,9 +77,9 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
             progress.selectedLevel = level;
             progress.unlockMask = unlocks;
             progress.progressFlags.fill(false);
-            w.launchesBanked = 1;
-            w.launchSmash = {1, 0};
-            w.launchAims = {2, 0};
+            Game::current().launchBank.banked = 1;
+            Game::current().launchBank.smash = {1, 0};
+            Game::current().launchBank.aims = {2, 0};
             int step = 0;
             while (!CrashStage::setupStep(step++)) {}
             ASSERT_FALSE(s.loadFailed);

@@ -113,7 +113,7 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
             fire();
             EXPECT_EQ(mode(), powered ? CrashStage::AIMING : CrashStage::AIRBORNE) << i;
             if (powered) {
-                EXPECT_EQ(world().launchAims[1], 1);
+                EXPECT_EQ(Game::current().launchBank.aims[1], 1);
                 // Released at angle 0 the character goes straight down, at
                 // least at the aim's speed however slow it was.
                 character().velX = character().velY = 0;
@@ -187,8 +187,8 @@ TEST_F(Launches, NoLevelDataKeepsALaunchGoingPastAMinute) {
 
 TEST_F(Launches, AClickIsFire) {
     play(kRunway, 1, 8, 1);
-    CrashStage::onPointer(GameMidlet::POINTER_PRESS);
-    CrashStage::onPointer(GameMidlet::POINTER_RELEASE);
+    CrashStage::pointer(GameMidlet::POINTER_PRESS);
+    CrashStage::pointer(GameMidlet::POINTER_RELEASE);
     CrashStage::update(kStep);
     EXPECT_EQ(mode(), CrashStage::AIRBORNE);
 }
@@ -203,20 +203,30 @@ protected:
         for (int i = 0; i < placed; ++i) GameWorld::countStat(4, 0);
         for (int i = 0; i < destroyed; ++i) GameWorld::countStat(4, 1);
         world().targetCount = targetCount;
-        Brindle::shared().progress.levelGrade[1] = storedGrade;
+        Game::current().progress.levelGrade[1] = storedGrade;
         CrashStage::setupStep(11);  // the HUD's goal, as a stage start sets it
         stage().phase = CrashStage::TALLY;
         CrashStage::update(kStep);
     }
-    static int levelEnds(int frames) {
+    void SetUp() override {
+        CrashTest::SetUp();
+        pendingMs_ = 0;
+    }
+    // 20-ms frames, gathered into steps as the host takes them.
+    int levelEnds(int frames) {
         int n = 0;
         for (int f = 0; f < frames; ++f) {
-            CrashStage::tick(20);
-            n += CrashStage::takeRequest() == CrashStage::Request::LEVEL_END;
+            pendingMs_ += 20;
+            if (pendingMs_ > 20) {
+                CrashStage::update(pendingMs_);
+                pendingMs_ = 0;
+            }
+            n += CrashStage::takeRequest() == Stage::Request::LEVEL_END;
         }
         return n;
     }
-    static void fireKey(int type) { CrashStage::onKey(type, -5, 53); }
+    int pendingMs_ = 0;
+    static void fireKey(int type) { CrashStage::keyAction(-5, type, 53); }
 };
 
 TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
@@ -238,7 +248,7 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
         // A first play counts against the level's goal, a finished level
         // against all its targets; the HUD and the results alike.
         EXPECT_EQ(stage().goalCount, c.storedGrade > 1 ? 4 : 2);
-        const TextPanel& p = world().resultsPanel;
+        const TextPanel& p = stage().resultsPanel;
         const std::string count = " " + std::to_string(c.destroyed) + "/" + std::to_string(stage().goalCount);
         bool counted = false;
         for (int i = 0; i < p.itemCount(); ++i) counted |= p.item(i).label && p.item(i).label->ends_with(count);
@@ -255,7 +265,7 @@ TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
 // prompt shows exactly while FIRE is taken.
 TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
     auto promptShown = [] {
-        const TextPanel& p = world().resultsPanel;
+        const TextPanel& p = stage().resultsPanel;
         return !p.item(p.itemCount() - 1).hidden;
     };
     for (bool finale : {false, true}) {
@@ -286,7 +296,7 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
         EXPECT_EQ(stage().requestResult, finale ? 2 : 1);
         fireKey(GameMidlet::KEY_RELEASED);
         fireKey(GameMidlet::KEY_PRESSED);
-        CrashStage::onKey(GameMidlet::KEY_COMMAND, CrashStage::kCommandConfirm, 0);
+        CrashStage::key(CrashStage::kCommandConfirm, GameMidlet::KEY_COMMAND);
         EXPECT_EQ(levelEnds(100), 0);
     }
 }
@@ -294,14 +304,14 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
 // The game's scroll arrows take room from the view: the four result lines
 // still fit without scrolling under the window's frame.
 TEST_F(Tally, ResultsFitTheirWindowWithTheScrollArrows) {
-    auto& fonts = Brindle::shared().fonts;
+    auto& fonts = Game::current().fonts;
     fonts[0] = fonts[1] = gametest::testFont({gametest::asciiCodes(), 10, 22, 6, 0, {}});
     TextPanel::shared().upArrowHeight = TextPanel::shared().downArrowHeight = 20;
     tally(3, 3, 2);
     fireKey(GameMidlet::KEY_PRESSED);
     levelEnds(300);
     ASSERT_EQ(stage().phase, CrashStage::RESULTS);
-    const TextPanel& results = world().resultsPanel;
+    const TextPanel& results = stage().resultsPanel;
     const auto window = game::PanelWindow::windowRect(results, 1000);
     const int textBottom = results.originY() + game::PanelWindow::panelOffset(game::flow::STATE_CRASH_STAGE).y +
                            results.contentTop() + results.contentHeight();
@@ -345,13 +355,13 @@ TEST_F(Tally, TheCrabRidesTheWipeButNotTheBandLeavingTheResults) {
 TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
     struct Case {
         int type, code, action;
-        CrashStage::Request request;
+        Stage::Request request;
     };
     const Case cases[] = {
-        {GameMidlet::KEY_PRESSED, -5, 53, CrashStage::Request::RETRY},
-        {GameMidlet::KEY_COMMAND, CrashStage::kCommandRetry, 0, CrashStage::Request::RETRY},
-        {GameMidlet::KEY_COMMAND, CrashStage::kCommandLevels, 0, CrashStage::Request::LEVEL_SELECT},
-        {GameMidlet::KEY_COMMAND, CrashStage::kCommandQuit, 0, CrashStage::Request::LEVEL_SELECT},
+        {GameMidlet::KEY_PRESSED, -5, 53, Stage::Request::SWING_STAGE},
+        {GameMidlet::KEY_COMMAND, CrashStage::kCommandRetry, 0, Stage::Request::SWING_STAGE},
+        {GameMidlet::KEY_COMMAND, CrashStage::kCommandLevels, 0, Stage::Request::LEVEL_SELECT},
+        {GameMidlet::KEY_COMMAND, CrashStage::kCommandQuit, 0, Stage::Request::LEVEL_SELECT},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -362,9 +372,9 @@ TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
         // launch: it does not retry.
         fireKey(GameMidlet::KEY_PRESSED);
         fireKey(GameMidlet::KEY_RELEASED);
-        EXPECT_EQ(CrashStage::takeRequest(), CrashStage::Request::NONE);
+        EXPECT_EQ(CrashStage::takeRequest(), Stage::Request::NONE);
         levelEnds(game::PanelWindow::kGrowMs / 20 + 1);
-        CrashStage::onKey(c.type, c.code, c.action);
+        CrashStage::keyAction(c.code, c.type, c.action);
         EXPECT_EQ(CrashStage::takeRequest(), c.request);
     }
 }
@@ -406,7 +416,7 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
 
 TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     play(kRunway, 1, 8, 2, CrashStage::kUnlockSmash | CrashStage::kUnlockAim, {}, {1, 0});
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     CrashStage::setupStep(10);  // the first-play hint, then smash, then aim
     EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
     EXPECT_TRUE(Popup::visible());
@@ -430,7 +440,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
 
 // Bumpers are explained on the first map that has one, and only there.
 TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     const std::size_t bumperFlag = CrashStage::kBumperHintFlag;
     play(kRunway, 1, 8, 1);
     flags.fill(true);
@@ -505,7 +515,7 @@ TEST_F(Script, AScriptedPlayRepeatsExactlyAlsoFromASnapshot) {
     // Four of six targets (three in one chain), four blocks, the launch
     // bonus not earned: a pass.
     EXPECT_EQ(first, (Outcome{4, 4, 0, 1, 0, 2, 54, {CrashStage::PLAY, CrashStage::TALLY, CrashStage::WIPE}}));
-    EXPECT_EQ(world().launchAims[1], 0);  // the second launch aimed
+    EXPECT_EQ(Game::current().launchBank.aims[1], 0);  // the second launch aimed
     TearDown();
     SetUp();
     build();

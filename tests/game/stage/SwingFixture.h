@@ -70,15 +70,15 @@ protected:
         // The game's own pictures, so that targets and objects have boxes.
         std::filesystem::current_path(RESOURCE_DIR);
         SpriteSheet::initImages();
-        GameWorld::createFrameSprite();
+        Brindle::createFrameSprite();
         auto font = gametest::testFont();
-        auto& fonts = Brindle::shared().fonts;
+        auto& fonts = Game::current().fonts;
         for (auto& f : fonts) f = font;
         TextPanel::setDefaultFonts(font, font, font);
         Popup::create();
-        Brindle::shared().progress = SavedGame::defaultProgress();
+        Game::current().progress = SavedGame::defaultProgress();
         // No hints unless a test asks for them.
-        Brindle::shared().progress.progressFlags.fill(true);
+        Game::current().progress.progressFlags.fill(true);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
@@ -88,18 +88,15 @@ protected:
     // From here on no picture, animation or text can be found.
     void dropPictures() {
         std::filesystem::current_path(dir_);
-        MainCanvas::resetClassState();
-        SpriteSheet::resetClassState();
-        GameWorld::state().frame = SpriteSheet{};
+        Game::current().canvas = MainCanvas::State{};
+        Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
+        Game::current().panelFrame = SpriteSheet{};
     }
     static void resetGame() {
-        SpriteSheet::resetClassState();
+        gametest::restartGame();
         GameWorld::resetClassState();
         GameWorld::state().random.seed = 1;
         SwingStage::resetClassState();
-        Brindle::resetClassState();
-        Popup::resetClassState();
-        TextPanel::resetClassState();
     }
 
     static std::vector<std::uint8_t> fileOf(const Level& l) {
@@ -128,7 +125,7 @@ protected:
     // The stage's setup steps, with the level file given here in place
     // of the game's; then the state machine's entry.
     void play(const Level& l, int unlocks = 0) {
-        auto& progress = Brindle::shared().progress;
+        auto& progress = Game::current().progress;
         progress.selectedLevel = 1;
         progress.unlockMask = unlocks;
         const auto file = fileOf(l);

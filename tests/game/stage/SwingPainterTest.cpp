@@ -44,13 +44,13 @@ protected:
         play(l, unlocks);
         paintFrames(300);
         SwingStage::state().shotsLeft = 0;
-        GameWorld::state().launchesBanked = 0;
+        Game::current().launchBank.banked = 0;
         SwingStage::endDrop(true);
         ASSERT_EQ(SwingStage::state().swingPhase, SwingStage::FAILED);
         paintFrames(100);
         play(l, unlocks);
         SwingStage::state().shotsLeft = 0;
-        GameWorld::state().launchesBanked = 3;
+        Game::current().launchBank.banked = 3;
         SwingStage::endDrop(true);
         ASSERT_EQ(SwingStage::state().swingPhase, SwingStage::END_WAIT);
         paintFrames(150);
@@ -104,7 +104,7 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
     const int x = col * w.tileWidth - w.cameraX, y = row * w.tileHeight - w.cameraY;
     auto cell = [&] {
         std::vector<std::int32_t> rgb(static_cast<std::size_t>(w.tileWidth) * w.tileHeight);
-        GameWorld::offscreen().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
+        Game::current().screenBuffer.image().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
         return rgb;
     };
     const auto before = cell();
@@ -121,7 +121,7 @@ TEST_F(SwingPaintTest, ALevelThatDoesNotLoadGoesBackToTheLevelSelect) {
     EXPECT_TRUE(SwingStage::setupStep(1));
     EXPECT_NE(out_.str().find("level 1 does not load"), std::string::npos) << out_.str();
     SwingStage::enter(false);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::TO_LEVEL_SELECT);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::LEVEL_SELECT);
     EXPECT_NO_THROW(paintFrames(10));
 }
 
@@ -146,12 +146,12 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE(level);
         resetGame();
-        Brindle::shared().progress = SavedGame::defaultProgress();
-        Brindle::shared().progress.progressFlags.fill(true);
-        Brindle::shared().progress.selectedLevel = level;
+        Game::current().progress = SavedGame::defaultProgress();
+        Game::current().progress.progressFlags.fill(true);
+        Game::current().progress.selectedLevel = level;
         for (int step = 0; !SwingStage::setupStep(step); ++step) {}
         SwingStage::enter(false);
-        ASSERT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+        ASSERT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
         EXPECT_EQ(GameWorld::state().swing.dropMode, level - 1);
         untilInPlay();
         const SwingStage::State stageAt = SwingStage::state();
@@ -166,7 +166,7 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
             for (int t = 0; t < 1000 && !SwingStage::state().batted; t += 20) SwingStage::update(20);
             struck = SwingStage::state().batted;
             for (int t = 0; struck && t < 6000 && !SwingStage::state().hidden; t += 20) SwingStage::update(20);
-            banked = GameWorld::state().launchesBanked;
+            banked = Game::current().launchBank.banked;
         }
         EXPECT_TRUE(struck);
         if (level == 1) {

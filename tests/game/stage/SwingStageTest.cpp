@@ -25,8 +25,8 @@ TEST_F(SwingTest, QueueFollowsTheUnlocksAndSizesTheBank) {
         SCOPED_TRACE(c.unlocks);
         play(Level{}, c.unlocks);
         EXPECT_EQ(stage().shotsLeft, c.queue);
-        EXPECT_EQ(GameWorld::state().launchSmash.size(), static_cast<std::size_t>(c.queue + 1));
-        EXPECT_EQ(GameWorld::state().launchAims.size(), static_cast<std::size_t>(c.queue + 1));
+        EXPECT_EQ(Game::current().launchBank.smash.size(), static_cast<std::size_t>(c.queue + 1));
+        EXPECT_EQ(Game::current().launchBank.aims.size(), static_cast<std::size_t>(c.queue + 1));
         // The first character in play is taken from the queue.
         untilInPlay();
         EXPECT_EQ(stage().shotsLeft, c.queue - 1);
@@ -53,7 +53,7 @@ TEST_F(SwingTest, ScriptedStrikesBankSplatOrBounce) {
         untilInPlay();
         const int queued = stage().shotsLeft;
         strikeAndWait();
-        EXPECT_EQ(GameWorld::state().launchesBanked, c.banked);
+        EXPECT_EQ(Game::current().launchBank.banked, c.banked);
         EXPECT_EQ(stage().dropRating, c.rating);
         EXPECT_EQ(stage().firstBounceUsed, c.bounced);
         int marks = 0;
@@ -84,7 +84,7 @@ TEST_F(SwingTest, MissesCostNothing) {
         untilInPlay();
         EXPECT_EQ(stage().shotsLeft, queued);
     }
-    EXPECT_EQ(GameWorld::state().launchesBanked, 0);
+    EXPECT_EQ(Game::current().launchBank.banked, 0);
 }
 
 // The targets' power-ups go to the launch the character banks, at its
@@ -103,14 +103,14 @@ TEST_F(SwingTest, PowerUpsGoToTheLaunchBeingBanked) {
         l.extra = {{16, {9, 6, 0, 0}}, {17, {10, 3, 0, 0}}};
         play(l, c.unlocks);
         // Two launches banked before this one.
-        GameWorld::state().launchesBanked = 2;
+        Game::current().launchBank.banked = 2;
         untilInPlay();
         strikeAndWait();
-        const auto& w = GameWorld::state();
-        ASSERT_EQ(w.launchesBanked, 3);
-        EXPECT_EQ(w.launchSmash[2] != 0, c.smash);
-        EXPECT_EQ(w.launchAims[2], c.aims);
-        EXPECT_EQ(w.launchSmash[0] + w.launchSmash[1] + w.launchAims[0] + w.launchAims[1], 0);
+        const LaunchBank& bank = Game::current().launchBank;
+        ASSERT_EQ(bank.banked, 3);
+        EXPECT_EQ(bank.smash[2] != 0, c.smash);
+        EXPECT_EQ(bank.aims[2], c.aims);
+        EXPECT_EQ(bank.smash[0] + bank.smash[1] + bank.aims[0] + bank.aims[1], 0);
         EXPECT_EQ(stage().dropRating, c.smash ? SwingStage::TARGET_OUT : SwingStage::OUT);
         // Out of play, a character where a target stands touches nothing.
         auto& ws = GameWorld::state();
@@ -118,7 +118,7 @@ TEST_F(SwingTest, PowerUpsGoToTheLaunchBeingBanked) {
         ws.swing.smashTargetX = ws.swing.aimTargetX = ws.character.sprite.x >> 16;
         ws.swing.smashTargetY = ws.swing.aimTargetY = ws.character.sprite.y >> 16;
         SwingStage::update(20);
-        EXPECT_EQ(ws.launchSmash[3] + ws.launchAims[3], 0);
+        EXPECT_EQ(Game::current().launchBank.smash[3] + Game::current().launchBank.aims[3], 0);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         // The results count as the HUD does (popped/goal) and show the score
         // and a prompt, as the crash stage's do.
         std::vector<std::string> lines;
-        const auto& panel = GameWorld::state().resultsPanel;
+        const auto& panel = SwingStage::state().resultsPanel;
         for (int i = 0; i < panel.itemCount(); ++i)
             if (panel.item(i).label) lines.push_back(*panel.item(i).label);
         const auto shows = [&](const std::string& tail) {
@@ -170,14 +170,14 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         // over many frames once they do, it ends the level once.
         SwingStage::key('5', GameMidlet::KEY_PRESSED);
         SwingStage::update(20);
-        EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+        EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
         SwingStage::key('5', GameMidlet::KEY_RELEASED);
         run(game::PanelWindow::kGrowMs);
         SwingStage::key('5', GameMidlet::KEY_PRESSED);
         int ends = 0;
         for (int i = 0; i < 20; ++i) {
             SwingStage::update(20);
-            ends += SwingStage::takeRequest() == SwingStage::LEVEL_END;
+            ends += SwingStage::takeRequest() == Stage::Request::LEVEL_END;
             SwingStage::key(SwingStage::kCommandOk, GameMidlet::KEY_COMMAND);
         }
         EXPECT_EQ(ends, 1);
@@ -194,7 +194,7 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     }
     run(40);
     EXPECT_EQ(stage().swingPhase, SwingStage::FAILED);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
     // A FIRE still meant for the last drop does not retry unseen.
     SwingStage::key('5', GameMidlet::KEY_PRESSED);
     run(20);
@@ -212,19 +212,19 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     SwingStage::state().shotsLeft = 0;
     SwingStage::endDrop(true);
     SwingStage::key(SwingStage::kCommandLevels, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::TO_LEVEL_SELECT);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::LEVEL_SELECT);
 
     play(Level{});
     for (int drop = 0; drop < 7; ++drop) {
         untilInPlay();
         strikeAndWait();
     }
-    EXPECT_EQ(GameWorld::state().launchesBanked, 7);
+    EXPECT_EQ(Game::current().launchBank.banked, 7);
     EXPECT_EQ(stage().swingPhase, SwingStage::END_WAIT);
     int requests = 0, firstAt = -1;
     for (int frame = 1; frame <= 300; ++frame) {
         SwingStage::update(20);
-        if (SwingStage::takeRequest() != SwingStage::TO_CRASH_STAGE) continue;
+        if (SwingStage::takeRequest() != Stage::Request::CRASH_STAGE) continue;
         if (++requests == 1) firstAt = frame * 20;
     }
     EXPECT_EQ(requests, 1);
@@ -235,8 +235,8 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
 TEST_F(SwingTest, PauseAndHeldKeys) {
     play(Level{});
     SwingStage::key(SwingStage::kCommandPause, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::PAUSE_MENU);
-    EXPECT_EQ(SwingStage::takeRequest(), SwingStage::NO_REQUEST);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::PAUSE);
+    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
     SwingStage::key('4', GameMidlet::KEY_PRESSED);
     SwingStage::key('8', GameMidlet::KEY_PRESSED);
     EXPECT_EQ(stage().heldBits, SwingStage::kHeldLeft | SwingStage::kHeldDown);
@@ -272,7 +272,7 @@ TEST_F(SwingTest, TheSwingClockWrapsWithoutAJump) {
 // A drop mode is explained on the first level that has it, but never over
 // the very first hint; the first splat says why.
 TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
-    auto& flags = Brindle::shared().progress.progressFlags;
+    auto& flags = Game::current().progress.progressFlags;
     const std::size_t first = 1, rope = SwingStage::kRopeHintFlag, splat = SwingStage::kSplatHintFlag;
     flags[first] = flags[rope] = flags[splat] = false;
     const Level ceiling = Level{}.row(4, "##########", 3);  // every strike splats

@@ -45,19 +45,13 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         GameWorld::resetClassState();
-        game::Brindle::resetClassState();
-        Popup::resetClassState();
-        TextPanel::resetClassState();
         font_ = gametest::testFont();
-        game::Brindle::shared().fonts[1] = font_;
+        game::Game::current().fonts[1] = font_;
         TextPanel::setDefaultFonts(font_, font_, font_);
-        GameWorld::state().frame = frameSprite();
+        game::Game::current().panelFrame = frameSprite();
     }
     void TearDown() override {
         GameWorld::resetClassState();
-        game::Brindle::resetClassState();
-        Popup::resetClassState();
-        TextPanel::resetClassState();
         GameTest::TearDown();
     }
     int pixel(int x, int y) {

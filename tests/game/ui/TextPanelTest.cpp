@@ -70,7 +70,6 @@ class Panel : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        TextPanel::resetClassState();
         gametest::writePack("r3", {{0}, {1}});
         game_ = std::make_shared<NoGame>();
         font_ = gametest::testFont();
@@ -82,7 +81,6 @@ protected:
         MainCanvas::defineCommand(9, 2, 0);
     }
     void TearDown() override {
-        TextPanel::resetClassState();
         GameTest::TearDown();
     }
     void press(TextPanel& p, int key) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TarvokinEmu/Emulator.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
 #include "game/format/AnimationData.h"
@@ -45,8 +46,7 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
-        MainCanvas::resetClassState();
-        SpriteSheet::resetClassState();
+        Game::startFresh();
         GameWorld::resetClassState();
         GameWorld::state().random.seed = 0;
         platform::Console::redirect(&out_, nullptr);
@@ -54,8 +54,7 @@ protected:
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
         GameWorld::resetClassState();
-        SpriteSheet::resetClassState();
-        MainCanvas::resetClassState();
+        Game::startFresh();
     }
 
     // Puts a map straight into the world (40 x 32 cells).

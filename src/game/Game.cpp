@@ -1,0 +1,22 @@
+#include "game/Game.h"
+
+#include "game/Brindle.h"
+
+namespace game {
+
+namespace {
+std::unique_ptr<Game>& inUse() {
+    static auto g = std::make_unique<Game>();
+    return g;
+}
+}  // namespace
+
+Game& Game::current() { return *inUse(); }
+
+void Game::startFresh() {
+    SoundPlayer::closeAll();
+    inUse() = std::make_unique<Game>();
+    Brindle::publishState(flow::STATE_BOOT);
+}
+
+}  // namespace game
