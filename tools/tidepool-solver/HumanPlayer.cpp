@@ -146,14 +146,21 @@ HumanPlayer::Plan HumanPlayer::scanTakeOff() {
 bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
     const SwingStage::State& s = SwingStage::state();
     int pressIn = -1, releaseIn = -1, waitIn = 0, drops = 0;
+    // A missed press leaves the same character falling, and the player may
+    // try again: that second look is not a drop of its own, so only each
+    // drop's first look is told as its window.
+    int lastShotsLeft = -1;
     for (int f = 0; f < kSwingFrames; ++f) {
         if (Brindle::currentState() != flow::STATE_SWING_STAGE) return false;
         if (swingOver(s.swingPhase)) return true;
         if (pressIn < 0 && releaseIn < 0 && waitIn <= 0 && s.swingPhase == SwingStage::PLAY && !s.hidden && !s.batted &&
             SwingStage::batAtRest()) {
             Plan plan = scanDrop();
-            plan.window.index = ++drops;
-            if (windows) windows->push_back(plan.window);
+            if (s.shotsLeft != lastShotsLeft) {
+                lastShotsLeft = s.shotsLeft;
+                plan.window.index = ++drops;
+                if (windows) windows->push_back(plan.window);
+            }
             if (plan.target >= 0) {
                 pressIn = pressOffset(plan, hand);
                 releaseIn = pressIn + std::max(1, static_cast<int>(std::lround(hand.holdMs() / double(kStepMs))));

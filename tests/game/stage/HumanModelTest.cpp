@@ -47,7 +47,9 @@ TEST(HumanModel, PlaysLevelsRepeatablyAndFindsTheFirstEasierThanTheLast) {
 TEST(HumanModel, WindowsTellEachDropAndTakeOff) {
     testsupport::ProcessOptions options;
     options.timeoutMs = 300000;
-    const auto r = testsupport::runProcess(TIDEPOOL_SOLVER, {"windows", "4"}, options);
+    // Level 6 at the default seed misses a press and looks again at the same
+    // falling character: that look must not pass for a drop with no window.
+    const auto r = testsupport::runProcess(TIDEPOOL_SOLVER, {"windows", "6"}, options);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::regex drop("drop (\\d+) good-ms (\\d+) (\\d+) share (\\d+)%");
     int drops = 0, takeOffs = 0;
@@ -56,10 +58,11 @@ TEST(HumanModel, WindowsTellEachDropAndTakeOff) {
         EXPECT_EQ(std::stoi((*i)[1]), drops);
         EXPECT_LE(std::stoi((*i)[2]), std::stoi((*i)[3])) << "the narrowest window is no wider than the median";
         EXPECT_LE(std::stoi((*i)[4]), 100);
+        EXPECT_GT(std::stoi((*i)[3]), 0) << "every drop has a scoring press: " << (*i)[0];
     }
     const std::regex takeOff("take-off \\d+ good-ms");
     for (std::sregex_iterator i(r.out.begin(), r.out.end(), takeOff), end; i != end; ++i) ++takeOffs;
-    EXPECT_GE(drops, 7) << r.out;  // the queue holds seven puffers
+    EXPECT_EQ(drops, 7) << r.out;  // the queue holds seven puffers
     EXPECT_GE(takeOffs, 1) << r.out;
 }
 
