@@ -51,6 +51,31 @@ plot "$work/human.dat" using 1:2 with linespoints lw 2 title "first try", \\
      "" using 1:3 with linespoints lw 2 title "passed in 3", \\
      "" using 1:4 with linespoints lw 2 title "three pearls"
 END
+# The same model with a steadier and a shakier hand: the first-try rate per
+# level at sigma 30, 50 and 70 ms, to show the curve keeps its shape.
+for sigma in 30 70; do
+    "$solver" human-table --runs "$runs" --sigma-ms "$sigma" 2>/dev/null |
+        awk '$1 == "level" { print $2, $8, $10 }' > "$work/human-$sigma.dat" || true
+done
+# One line a level: level, then first try and passed in 3 at 30, 50 and 70.
+awk 'FILENAME ~ /human-30/ { a[$1] = $2 " " $3 } FILENAME ~ /human.dat/ { b[$1] = $2 " " $3 }
+     FILENAME ~ /human-70/ && ($1 in a) && ($1 in b) { print $1, a[$1], b[$1], $2, $3 }' \
+    "$work/human-30.dat" "$work/human.dat" "$work/human-70.dat" > "$work/sigmas.dat"
+gnuplot <<END
+set terminal pngcairo size 900,380 font "DejaVu Sans,10"
+set output "$out/human-sigmas.png"
+set title "First try at three hands: sigma 30, 50 and 70 ms, $runs runs a level, no unlocks"
+set xlabel "level"
+set ylabel "% of runs"
+set xrange [0.5:27.5]
+set yrange [0:105]
+set xtics 1
+set grid ytics
+set key outside right
+plot "$work/sigmas.dat" using 1:2 with linespoints lw 2 title "sigma 30", \\
+     "" using 1:4 with linespoints lw 2 title "sigma 50", \\
+     "" using 1:6 with linespoints lw 2 title "sigma 70"
+END
 for level in $(seq 1 27); do
     "$solver" windows "$level" 2>/dev/null | grep -E '^(drop|take-off) ' > "$work/windows-$level" || true
 done
@@ -80,6 +105,15 @@ done
     cat "$work/human.md"
     echo
     echo "![First try, passed in 3 and three pearls per level](levels/human-rates.png)"
+    echo
+    echo "The same model with a steadier and a shakier hand (sigma 30 and 70 ms):"
+    echo "first try and passed in 3, in % of $runs runs."
+    echo
+    echo "| Level | σ30 first try | σ30 in 3 | σ50 first try | σ50 in 3 | σ70 first try | σ70 in 3 |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|"
+    awk '{ printf "| %d | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7 }' "$work/sigmas.dat"
+    echo
+    echo "![First try per level at sigma 30, 50 and 70 ms](levels/human-sigmas.png)"
     echo
     echo "Under each level below, its timing windows (\`tidepool-solver windows N\`, one"
     echo "seeded attempt): for each drop and take-off, the narrowest and the median"
