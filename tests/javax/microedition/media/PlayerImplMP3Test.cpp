@@ -96,7 +96,10 @@ TEST_F(PlayerImplMP3Test, EndlessLoopPlaysUntilStopped) {
     // Wait until several passes have been mixed, then stop.
     ASSERT_TRUE(waitFor([&] { return passes(disk.peek(), frames) >= 4; }));
     p->stop();
-    EXPECT_EQ(p->getState(), Player::CLOSED);
+    // Closed until its play thread ends and makes it PREFETCHED again, which
+    // on a loaded machine may already have happened.
+    const int stopped = p->getState();
+    EXPECT_TRUE(stopped == Player::CLOSED || stopped == Player::PREFETCHED) << stopped;
     ASSERT_TRUE(finished());
     EXPECT_EQ(p->getState(), Player::PREFETCHED);
     auto out = disk.finish();
