@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/Game.h"
 #include "game/SpriteSheet.h"
 #include "game/world/GameWorld.h"
 #include "game/world/LevelLoader.h"
@@ -47,7 +48,7 @@ bool enterDataDir() {
 
 bool prepareWorld() {
     if (!enterDataDir()) return false;
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
     game::SpriteSheet::initImages();
     LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
     LevelLoader::loadLevel(kCrashMap, false, LevelLoader::PAD_ABOVE);

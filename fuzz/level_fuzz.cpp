@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 
+#include "game/Game.h"
 #include "game/format/LevelFile.h"
 #include "game/world/GameWorld.h"
 #include "game/world/LevelLoader.h"
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto g = screen->getGraphics();
     platform::Console::redirect(&quiet, &quiet);
     quiet.str("");
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
     const std::span<const std::uint8_t> file(data, size);
     const int maps = std::min(game::format::LevelFile::mapCount(file), 6);
     bool drawn = false;

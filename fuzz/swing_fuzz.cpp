@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto g = screen->getGraphics();
     platform::Console::redirect(&quiet, &quiet);
     quiet.str("");
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
+    game::Game::current().swing = {};
     GameWorld::state().random.seed = size > 0 ? data[0] : 0;
-    SwingStage::resetClassState();
-    auto& progress = game::Brindle::shared().progress;
+    auto& progress = game::Game::current().progress;
     progress = game::SavedGame::defaultProgress();
     progress.progressFlags.fill(true);
     progress.unlockMask = size > 1 ? data[1] | (data[0] & 1) << 8 : 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "TarvokinEmu/MIDletRegistry.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
 #include "game/world/FixedMath.h"
@@ -82,7 +83,7 @@ void LevelView::onKey(int key, int type) {
 // of the stage that plays it.
 void LevelView::open() {
     opened_ = true;
-    GameWorld::resetClassState();
+    Game::current().newWorld();
     if (const char* env = std::getenv("TIDEPOOL_MAP")) map_ = std::atoi(env);
     auto& s = GameWorld::state();
     try {

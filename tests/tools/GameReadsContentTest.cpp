@@ -101,7 +101,7 @@ TEST_F(InResourceDir, EveryStageMapLoadsThroughTheGameLoader) {
     using game::world::LevelLoader;
     std::ostringstream out;
     platform::Console::redirect(&out, nullptr);
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
     LevelLoader::loadLevel(LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
     EXPECT_EQ(GameWorld::state().levelParams.size(), 24u);
     LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
@@ -121,7 +121,7 @@ TEST_F(InResourceDir, EveryStageMapLoadsThroughTheGameLoader) {
     platform::Console::redirect(nullptr, nullptr);
     EXPECT_EQ(loaded, 27);
     EXPECT_EQ(out.str(), "");
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
 }
 
 }  // namespace

@@ -60,12 +60,7 @@ SpriteSheet characterSprite(int column) {
 
 }  // namespace
 
-CrashStage::State& CrashStage::state() {
-    static State s;
-    return s;
-}
-
-void CrashStage::resetClassState() { state() = State{}; }
+CrashStage::State& CrashStage::state() { return Game::current().crash; }
 
 format::Progress& CrashStage::progress() { return Game::current().progress; }
 

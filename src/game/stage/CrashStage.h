@@ -17,8 +17,8 @@
 //   CrashView     a development application that plays the stage alone
 //
 // All state is in State (with the world's in GameWorld::State), both plain
-// values: a solver snapshots the two, drives the stage with pressFire and
-// update, and reads the outcome from phase, launchesLeft and the world's
+// values held in the game (Game::crash, Game::world): a solver snapshots
+// the game, drives the stage with pressFire and update, and reads the outcome from phase, launchesLeft and the world's
 // statistics. The stage asks the application for what it cannot do itself
 // (end the level, retry, leave, pause) with a Stage::Request its host takes
 // through takeRequest.
@@ -134,7 +134,6 @@ public:
     };
 
     static State& state();
-    static void resetClassState();
 
     // The stage's handlers for its host.
     static Stage stage();

@@ -87,12 +87,7 @@ void showHint(int text) {
 
 }  // namespace
 
-SwingStage::State& SwingStage::state() {
-    static State s;
-    return s;
-}
-
-void SwingStage::resetClassState() { state() = State{}; }
+SwingStage::State& SwingStage::state() { return Game::current().swing; }
 
 bool SwingStage::bonusLevel() { return world().bonusLevel; }
 int SwingStage::unlocks() { return world().unlocks; }

@@ -14,8 +14,8 @@
 //   Stage         the handlers both stages give their host (stage())
 //   SwingView     a development application that plays one level's stage
 //
-// All of the stage is one copyable State (with GameWorld::State beside it a
-// solver can snapshot a stage and restore it). The stage never changes the
+// All of the stage is one copyable State, held in the game (Game::swing)
+// beside the world's, so a copy of the game is a snapshot of the stage. The stage never changes the
 // application's state itself: where it would leave (to the crash stage, the
 // level select, the level end, the pause menu) it files a Stage::Request
 // that its host takes with takeRequest(), once.
@@ -129,7 +129,6 @@ public:
     static constexpr int kClockPeriod = 25600;
 
     static State& state();
-    static void resetClassState();
 
     // ---- the host's share ----
     // The stage's handlers for its host.

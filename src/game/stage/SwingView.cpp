@@ -64,7 +64,7 @@ void SwingView::open() {
     opened_ = true;
     level_ = std::clamp(envInt("TIDEPOOL_LEVEL", kDefaultLevel), 1, format::Progress::kLevels);
     unlocks_ = envInt("TIDEPOOL_UNLOCKS", 0);
-    GameWorld::resetClassState();
+    Game::current().newWorld();
     if (const char* seed = std::getenv("TIDEPOOL_SEED"); seed && *seed)
         GameWorld::state().random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     try {
@@ -84,7 +84,7 @@ void SwingView::restart() {
     progress.selectedLevel = level_;
     progress.unlockMask = unlocks_;
     progress.levelGrade[static_cast<std::size_t>(level_)] = 1;
-    SwingStage::resetClassState();
+    Game::current().swing = {};
     MainCanvas::clearSoftkeys();
     setupStep_ = 0;
     running_ = ended_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/ui/ScreenEffects.h"
@@ -9,7 +10,6 @@
 #include "game/world/FrameBoxes.h"
 #include "game/world/ThemePalette.h"
 #include "javax/microedition/lcdui/Image.h"
-#include "platform/Clock.h"
 #include "platform/Console.h"
 
 namespace game::world {
@@ -59,16 +59,7 @@ bool isDestructible(int kind) { return (kind >= 4 && kind <= 9) || (kind >= 11 &
 
 }  // namespace
 
-GameWorld::State& GameWorld::state() {
-    static State s;
-    return s;
-}
-
-void GameWorld::resetClassState() {
-    State& s = state();
-    s = State{};
-    s.random.seed = static_cast<std::uint32_t>(platform::Clock::current().nowMillis());
-}
+GameWorld::State& GameWorld::state() { return Game::current().world; }
 
 // ---- set-up ----
 

@@ -1,9 +1,9 @@
 // The world of a level: the tile map and its decoration layer, the objects
 // standing in it, short-lived effects, the camera, the statistics that grade
 // a level, the random generator, and what the level file says about the
-// stages. There is one world (state()), refilled for every stage; all of it
-// is one copyable value, so tests start clean and a solver can snapshot a
-// stage and restore it.
+// stages. The game holds one world (Game::world), refilled for every stage;
+// all of it is one copyable value, so a fresh game starts it clean and a
+// copy of the game snapshots it.
 //
 // The folder:
 //   FixedMath      sine, cosine, isqrt, approxDistance, gradeOf
@@ -174,8 +174,6 @@ public:
     };
 
     static State& state();
-    // A fresh world; the generator is seeded from the runtime's clock.
-    static void resetClassState();
 
     // ---- set-up ----
     // Speed scales from the cell size; the results sprite once.

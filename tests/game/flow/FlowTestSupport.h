@@ -43,7 +43,6 @@ protected:
     }
     static void resetGame() {
         gametest::restartGame();
-        game::world::GameWorld::resetClassState();
         StateMachine::resetScreens();
     }
 

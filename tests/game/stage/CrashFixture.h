@@ -22,11 +22,9 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        CrashStage::resetClassState();
         SoundPlayer::setEffectsVolume(0);
     }
     void TearDown() override {
-        CrashStage::resetClassState();
         WorldTest::TearDown();
     }
 

@@ -44,16 +44,12 @@ protected:
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
         Game::startFresh();
-        GameWorld::resetClassState();
-        CrashStage::resetClassState();
         SoundPlayer::setEffectsVolume(0);
         GameWorld::state().random.seed = 1;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        CrashStage::resetClassState();
-        GameWorld::resetClassState();
         Game::startFresh();
         ASSERT_EQ(chdir(previous_), 0);
     }

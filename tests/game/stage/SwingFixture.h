@@ -94,9 +94,7 @@ protected:
     }
     static void resetGame() {
         gametest::restartGame();
-        GameWorld::resetClassState();
         GameWorld::state().random.seed = 1;
-        SwingStage::resetClassState();
     }
 
     static std::vector<std::uint8_t> fileOf(const Level& l) {

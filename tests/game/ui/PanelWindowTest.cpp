@@ -44,14 +44,12 @@ class PanelWindowTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        GameWorld::resetClassState();
         font_ = gametest::testFont();
         game::Game::current().fonts[1] = font_;
         TextPanel::setDefaultFonts(font_, font_, font_);
         game::Game::current().panelFrame = frameSprite();
     }
     void TearDown() override {
-        GameWorld::resetClassState();
         GameTest::TearDown();
     }
     int pixel(int x, int y) {

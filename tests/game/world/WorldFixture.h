@@ -47,13 +47,11 @@ protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
         Game::startFresh();
-        GameWorld::resetClassState();
         GameWorld::state().random.seed = 0;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        GameWorld::resetClassState();
         Game::startFresh();
     }
 
