@@ -110,7 +110,7 @@ void Autopilot::lookFrame(bool press, bool release) {
         session_.launch().emulator().keyEvent(key);
     }
     game::MainCanvas::deliverInput();
-    if (game::GameMidlet* game = game::GameMidlet::instance()) game->tick(StateMachine::state().frameMs);
+    if (game::GameMidlet* game = game::GameMidlet::instance()) game->tick(game::Game::current().machine.frameMs);
     if (out_) out_->statesTried++;
 }
 
@@ -236,7 +236,7 @@ void Autopilot::navigate(int level) {
     switch (state) {
     case flow::STATE_MENU:
         // The sound question: no (the right softkey); every other menu: its first item.
-        tap(StateMachine::state().menuId == 1 ? "BackSpace" : "Return");
+        tap(game::Game::current().machine.menuId == 1 ? "BackSpace" : "Return");
         break;
     case flow::STATE_SPLASH:
     case flow::STATE_INTRO:
@@ -329,7 +329,7 @@ bool Autopilot::settleInLevelSelect(int quiet, int frameBudget) {
     int stillSince = -1;
     while (session_.framesRun() - start < frameBudget) {
         const int state = gameState();
-        if (state == flow::STATE_LEVEL_SELECT && StateMachine::state().nextState == -1 && taps_.empty()) {
+        if (state == flow::STATE_LEVEL_SELECT && game::Game::current().machine.nextState == -1 && taps_.empty()) {
             if (stillSince < 0) stillSince = session_.framesRun();
             if (session_.framesRun() - stillSince >= quiet) return true;
         } else {

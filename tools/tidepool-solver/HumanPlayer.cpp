@@ -182,7 +182,7 @@ std::optional<int> HumanPlayer::playCrash(HumanHand& hand, std::vector<Window>* 
     for (int f = 0; f < kLoadingFrames && Brindle::currentState() != flow::STATE_CRASH_STAGE; ++f) {
         // Look-ahead frames are not drawn, and the loading screen waits to
         // have been seen.
-        if (Brindle::currentState() == flow::STATE_LOADING) game::flow::LoadingScreen::state().drawn = true;
+        if (Brindle::currentState() == flow::STATE_LOADING) game::Game::current().loading.drawn = true;
         pilot_.lookFrame(false, false);
     }
     if (Brindle::currentState() != flow::STATE_CRASH_STAGE) return std::nullopt;

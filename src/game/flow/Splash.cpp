@@ -28,8 +28,6 @@ void drawGrowing(Graphics& g, const std::shared_ptr<Image>& picture, bool rising
 }
 }  // namespace
 
-Splash::State& Splash::state() { return Game::current().splash; }
-
 int Splash::skipTarget(int t) {
     if (t < 1000) return 4001 - t;
     if (t <= 3000) return 3001;
@@ -37,22 +35,22 @@ int Splash::skipTarget(int t) {
     return kLengthMs + 1;
 }
 
-void Splash::update() {
-    State& s = state();
-    s.clock += StateMachine::takeStep();
+void Splash::update(Game& game) {
+    State& s = game.splash;
+    s.clock += StateMachine::takeStep(game);
     if (s.clock < kLengthMs) return;
-    auto& images = MenuPanels::state().screenImages;
+    auto& images = game.menus.screenImages;
     images[0].reset();
     images[2].reset();
     ScreenEffects::releaseFaded();
     ScreenEffects::releaseScaled();
-    StateMachine::gotoMenu(MENU_MAIN);
-    StateMachine::state().musicState = StateMachine::MUSIC_REQUESTED;
+    StateMachine::gotoMenu(game, MENU_MAIN);
+    game.machine.musicState = StateMachine::MUSIC_REQUESTED;
 }
 
-void Splash::paint(Graphics& g) {
-    const int t = state().clock;
-    const auto& images = MenuPanels::state().screenImages;
+void Splash::paint(Game& game, Graphics& g) {
+    const int t = game.splash.clock;
+    const auto& images = game.menus.screenImages;
     g.setClip(0, 0, kW, kH);
     g.setColor(0xFFFFFF);
     g.fillRect(0, 0, kW, kH);
@@ -77,15 +75,15 @@ void Splash::paint(Graphics& g) {
 
 Screen Splash::screen() {
     Screen screen;
-    screen.enter = [] { state().clock = 0; };
-    screen.update = [](int) { update(); };
+    screen.enter = [](Game& game) { game.splash.clock = 0; };
+    screen.update = [](Game& game, int) { update(game); };
     screen.paint = paint;
-    screen.key = [](int key, int type) {
+    screen.key = [](Game& game, int key, int type) {
         if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5')
-            state().clock = skipTarget(state().clock);
+            game.splash.clock = skipTarget(game.splash.clock);
     };
-    screen.pointer = [](int, int, int type) {
-        if (type == GameMidlet::POINTER_PRESS) state().clock = skipTarget(state().clock);
+    screen.pointer = [](Game& game, int, int, int type) {
+        if (type == GameMidlet::POINTER_PRESS) game.splash.clock = skipTarget(game.splash.clock);
     };
     return screen;
 }
