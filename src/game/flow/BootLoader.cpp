@@ -93,7 +93,7 @@ int BootLoader::dataStep(Game& game, int progress) {
         game.progress = SavedGame::loadProgress();
         MainCanvas::dropPackCache();
         MenuPanels::buildMenus(game, false);
-        GameWorld::state().unlocks = game.progress.unlockMask;
+        game.world.unlocks = game.progress.unlockMask;
         return 75;
     case 75: {
         MenuPanels::buildMoreMenus(game);
@@ -105,7 +105,7 @@ int BootLoader::dataStep(Game& game, int progress) {
         } catch (const std::exception& e) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
         }
-        GameWorld::initWorld();
+        GameWorld::initWorld(game);
         Brindle::createFrameSprite();
         return 80;
     }

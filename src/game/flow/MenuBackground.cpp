@@ -27,11 +27,11 @@ void MenuBackground::advance(Game& game, int ms) {
     int& clock = game.machine.backdropClock;
     // Wraps at a common multiple of both periods, so the drift never jumps.
     clock = static_cast<int>((std::int64_t{clock} + std::max(ms, 0)) % 20000);
-    for (SpriteSheet& strip : GameWorld::state().backdrops) strip.update(ms);
+    for (SpriteSheet& strip : game.world.backdrops) strip.update(ms);
 }
 
 void MenuBackground::draw(Game& game, Graphics& g) {
-    const auto& world = GameWorld::state();
+    const auto& world = game.world;
     const auto& p = world.themePalette;
     const int y0 = kH - kH / 5;
     g.setClip(0, 0, kW, kH);

@@ -48,7 +48,7 @@ void enterMenu(Game& game) {
     const int menu = m.pendingMenu != -1 ? m.pendingMenu : m.menuId;
     if (menu == MENU_MAIN || menu == MENU_PAUSE || menu == MENU_BRIEFING) {
         // The menu world 1..3 is the world's theme 0..2.
-        GameWorld::setTheme(std::clamp(game.progress.menuWorld, 1, 3) - 1);
+        GameWorld::setTheme(game, std::clamp(game.progress.menuWorld, 1, 3) - 1);
     }
 }
 
@@ -103,7 +103,7 @@ void Menus::saveSettingsNow(Game& game) {
 void Menus::leaveTo(Game& game, int state) {
     // Leaving through the loading screen skips STATE_RETURN: save here.
     if (game.machine.settingsDirty) saveSettingsNow(game);
-    GameWorld::clearObjects();
+    GameWorld::clearObjects(game);
     LoadingScreen::loadThen(game, state);
 }
 
@@ -306,7 +306,7 @@ void Menus::onCommand(Game& game, int menu, int c) {
             } else {
                 Popup::hide();
                 Popup::state().marked = false;
-                GameWorld::clearObjects();
+                GameWorld::clearObjects(game);
                 returnTo(game, 0, 2);
             }
         }
