@@ -106,7 +106,7 @@ void Brindle::desktopIntegration() {
 
 void Brindle::paintFrame(Graphics& g) {
     // A shaken frame is drawn whole every time: the shift leaves a border.
-    if (!redrawRequested && !ScreenEffects::shaking()) return;
+    if (!redrawRequested && !ScreenEffects::shaking(Game::current())) return;
     redrawRequested = false;
     flow::StateMachine::paint(Game::current(), g);
 }

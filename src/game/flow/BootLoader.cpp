@@ -71,7 +71,7 @@ void BootLoader::bootStep(Game& game, int progress) {
         s.indicators = {Assets::sprite(game, {0x500F9, 0x500FB}, true), Assets::sprite(game, {0x500FA, 0x500FC}, true)};
         s.spare.setup(TextPanel::MODE_TEXT, 0, 0);
         s.spare.setStyle(2);
-        Popup::create();
+        Popup::create(game);
         break;
     }
     case 100: StateMachine::gotoMenu(game, MENU_SOUND_QUESTION); break;

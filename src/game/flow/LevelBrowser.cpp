@@ -155,20 +155,20 @@ void LevelBrowser::move(Game& game, int direction) {
     p.selectedLevel = next;
     if (leaves) scrollTo(game, next, wrapped ? kWrapScrollMs : kScrollMs);
     // The hint follows the selection.
-    if (Popup::visible() && Popup::state().marked) showHintText(game);
+    if (Popup::visible(game) && game.popup.marked) showHintText(game);
 }
 
 // The hint stands in the strip above the band: the room below it is the
 // info box's.
 void LevelBrowser::showHintText(Game& game) {
-    Popup::show(Assets::text(game, hintText(game)));
-    Popup::moveTo((bandTop(game) - Popup::state().extra) / 2);
+    Popup::show(game, Assets::text(game, hintText(game)));
+    Popup::moveTo(game, (bandTop(game) - game.popup.extra) / 2);
 }
 
 void LevelBrowser::showHint(Game& game) {
     showHintText(game);
-    Popup::open();
-    Popup::state().marked = true;
+    Popup::open(game);
+    game.popup.marked = true;
 }
 
 std::string LevelBrowser::infoText(Game& game, int level) {

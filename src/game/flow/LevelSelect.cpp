@@ -72,7 +72,7 @@ void onPointer(Game& game, int x, int y, int type) {
 bool browse(Game& game, int frameMs) {
     LevelSelect::State& s = game.levelSelect;
     LevelBrowser::updateSprites(game, frameMs);
-    Popup::update(frameMs);
+    Popup::update(game, frameMs);
     const int step = StateMachine::takeStep(game);
     if (step == 0) return false;
     if (s.slideClock < LevelSelect::kSlideInMs) {
@@ -91,7 +91,7 @@ void paint(Game& game, Graphics& g) {
     MenuBackground::drawCached(game, g);
     LevelBrowser::draw(game, g, LevelSelect::slideShift(game));
     if (game.machine.state == STATE_LEVEL_SELECT) LevelBrowser::drawInfo(game, g);
-    Popup::draw(g);
+    Popup::draw(game, g);
 }
 }  // namespace
 
@@ -124,8 +124,8 @@ void LevelSelect::fire(Game& game) {
     if (grade == 0) return;
     if (grade == 1) {
         // A first play starts at once; the info box has said what is new.
-        Popup::hide();
-        Popup::state().marked = false;
+        Popup::hide(game);
+        game.popup.marked = false;
         LoadingScreen::loadThen(game, STATE_SWING_STAGE);
     } else {
         StateMachine::setState(game, STATE_BRIEFING);

@@ -283,7 +283,7 @@ void MenuPanels::fullScreenKeyPressed(Game& game) {
 
 void MenuPanels::syncOptions(Game& game) {
     const int values[] = {SoundPlayer::getMusicVolume(), SoundPlayer::getEffectsVolume(), fullScreenShown(game) ? 1 : 0,
-                          ScreenEffects::vibration() ? 1 : 0};
+                          ScreenEffects::vibration(game) ? 1 : 0};
     for (int menu : {4, 5}) {
         TextPanel* p = panel(game, menu);
         if (!p) continue;

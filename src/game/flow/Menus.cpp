@@ -187,8 +187,8 @@ void Menus::onItem(Game& game, int menu, int act) {
         break;
     case MenuPanels::ACT_VIBRATION:
         if (!p) break;
-        ScreenEffects::setVibration(p->itemValue(MenuPanels::ROW_VIBRATION) == 1);
-        if (ScreenEffects::vibration()) ScreenEffects::shake(5, 10, 5);
+        ScreenEffects::setVibration(game, p->itemValue(MenuPanels::ROW_VIBRATION) == 1);
+        if (ScreenEffects::vibration(game)) ScreenEffects::shake(game, 5, 10, 5);
         optionChanged(game);
         break;
     case MenuPanels::ACT_FULL_SCREEN: {
@@ -207,8 +207,8 @@ void Menus::onItem(Game& game, int menu, int act) {
             game.menus.questionTarget = act == MenuPanels::ACT_MAIN_MENU ? STATE_MENU : STATE_LEVEL_SELECT;
             StateMachine::gotoMenu(game, MENU_QUIT_LEVEL_QUESTION);
         } else if (act == MenuPanels::ACT_MAIN_MENU) {
-            Popup::hide();
-            Popup::state().marked = false;
+            Popup::hide(game);
+            game.popup.marked = false;
             returnTo(game, 0, 2);
         } else {
             leaveTo(game, STATE_LEVEL_SELECT);
@@ -247,8 +247,8 @@ void Menus::onCommand(Game& game, int menu, int c) {
         return;
     }
     if (c == CMD_PAUSE_BACK) {
-        Popup::hide();
-        Popup::state().marked = false;
+        Popup::hide(game);
+        game.popup.marked = false;
         const int target = MenuPanels::resumeTarget(game);
         if (isStage(target)) {
             game.menus.questionStage = target;
@@ -304,8 +304,8 @@ void Menus::onCommand(Game& game, int menu, int c) {
             if (game.menus.questionTarget == STATE_LEVEL_SELECT) {
                 leaveTo(game, STATE_LEVEL_SELECT);
             } else {
-                Popup::hide();
-                Popup::state().marked = false;
+                Popup::hide(game);
+                game.popup.marked = false;
                 GameWorld::clearObjects(game);
                 returnTo(game, 0, 2);
             }

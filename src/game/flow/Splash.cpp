@@ -20,10 +20,10 @@ constexpr int kCentre = Graphics::HCENTER | Graphics::VCENTER;
 
 // The picture scaled to s percent and faded to alpha, growing from and
 // shrinking to the screen's centre.
-void drawGrowing(Graphics& g, const std::shared_ptr<Image>& picture, bool rising, int t) {
+void drawGrowing(Game& game, Graphics& g, const std::shared_ptr<Image>& picture, bool rising, int t) {
     const int s = ScreenEffects::fadeValue(rising, 100, 0, t);
-    auto faded = ScreenEffects::fadedImage(ScreenEffects::fadeValue(rising, 255, 0, t),
-                                           ScreenEffects::scaledImage(0, s, picture));
+    auto faded = ScreenEffects::fadedImage(game, ScreenEffects::fadeValue(rising, 255, 0, t),
+                                           ScreenEffects::scaledImage(game, 0, s, picture));
     if (faded) g.drawImage(faded, kW >> 1, kH >> 1, kCentre);
 }
 }  // namespace
@@ -42,8 +42,8 @@ void Splash::update(Game& game) {
     auto& images = game.menus.screenImages;
     images[0].reset();
     images[2].reset();
-    ScreenEffects::releaseFaded();
-    ScreenEffects::releaseScaled();
+    ScreenEffects::releaseFaded(game);
+    ScreenEffects::releaseScaled(game);
     StateMachine::gotoMenu(game, MENU_MAIN);
     game.machine.musicState = StateMachine::MUSIC_REQUESTED;
 }
@@ -56,16 +56,16 @@ void Splash::paint(Game& game, Graphics& g) {
     g.fillRect(0, 0, kW, kH);
     if (const auto& first = images[0]) {
         if (t < 1000)
-            drawGrowing(g, first, true, t);
+            drawGrowing(game, g, first, true, t);
         else if (t <= 3000)
             g.drawImage(first, kW / 2, kH / 2, kCentre);
         else if (t < 4000)
-            drawGrowing(g, first, false, t - 3000);
+            drawGrowing(game, g, first, false, t - 3000);
     }
     if (const auto& second = images[1]) {
         if (t > 4000 && t < 5000) {
-            auto faded = ScreenEffects::fadedImage(ScreenEffects::fadeValue(true, 255, 0, t - 4000),
-                                                   ScreenEffects::scaledImage(0, 100, second));
+            auto faded = ScreenEffects::fadedImage(game, ScreenEffects::fadeValue(true, 255, 0, t - 4000),
+                                                   ScreenEffects::scaledImage(game, 0, 100, second));
             if (faded) g.drawImage(faded, kW / 2, kH / 2, kCentre);
         } else if (t >= 5000 && t < kLengthMs) {
             g.drawImage(second, kW / 2, kH / 2, kCentre);

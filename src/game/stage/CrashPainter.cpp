@@ -155,7 +155,7 @@ void CrashPainter::drawResults(Game& game, Graphics& g) {
 
 void CrashPainter::paint(Game& game, Graphics& g) {
     State& s = game.crash;
-    if (!s.redraw && !ScreenEffects::shaking()) return;
+    if (!s.redraw && !ScreenEffects::shaking(game)) return;
     s.redraw = false;
     g.setClip(0, 0, W, H);
     switch (s.phase) {
@@ -169,7 +169,7 @@ void CrashPainter::paint(Game& game, Graphics& g) {
         case CrashStage::TALLY:
             drawWorldLayers(game, g, true, true);
             drawHud(game, g);
-            if (s.phase == CrashStage::PLAY) CrashPanels::drawPopup(g);
+            if (s.phase == CrashStage::PLAY) CrashPanels::drawPopup(game, g);
             break;
         case CrashStage::RESULTS: drawResults(game, g); break;
         case CrashStage::FAILED:

@@ -28,14 +28,14 @@ std::string targetsLine(Game& game) {
 
 }  // namespace
 
-void CrashPanels::showPopup(int textId) {
-    Popup::show(text(textId));
-    Popup::open();
+void CrashPanels::showPopup(Game& game, int textId) {
+    Popup::show(game, text(textId));
+    Popup::open(game);
 }
 
-void CrashPanels::closePopup() { Popup::close(); }
-void CrashPanels::updatePopup(int dt) { Popup::update(dt); }
-void CrashPanels::drawPopup(Graphics& g) { Popup::draw(g); }
+void CrashPanels::closePopup(Game& game) { Popup::close(game); }
+void CrashPanels::updatePopup(Game& game, int dt) { Popup::update(game, dt); }
+void CrashPanels::drawPopup(Game& game, Graphics& g) { Popup::draw(game, g); }
 
 void CrashPanels::buildResults(Game& game, int grade) {
     const auto& s = game.crash;

@@ -18,10 +18,10 @@ class CrashPanels {
 public:
     using Graphics = javax::microedition::lcdui::Graphics;
 
-    static void showPopup(int textId);
-    static void closePopup();
-    static void updatePopup(int dt);
-    static void drawPopup(Graphics& g);
+    static void showPopup(Game& game, int textId);
+    static void closePopup(Game& game);
+    static void updatePopup(Game& game, int dt);
+    static void drawPopup(Game& game, Graphics& g);
 
     // The results of a passed level (grade 1..3): what was broken of what
     // stood, the goal and the score; confirm on the left softkey.

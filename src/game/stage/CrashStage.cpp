@@ -234,7 +234,7 @@ void CrashStage::showHint(Game& game, int textId) {
     State& s = game.crash;
     const bool aim = textId == kAimHint;
     if (!s.popupShown) {
-        CrashPanels::showPopup(textId);
+        CrashPanels::showPopup(game, textId);
         s.popupShown = true;
         if (aim) s.aimHintArmed = true;
     } else {
@@ -248,10 +248,10 @@ void CrashStage::showHint(Game& game, int textId) {
 void CrashStage::popupDismissed(Game& game) {
     State& s = game.crash;
     if (s.aimHintArmed) return;
-    CrashPanels::closePopup();
+    CrashPanels::closePopup(game);
     s.popupShown = false;
     if (s.pendingPopup >= 0) {
-        CrashPanels::showPopup(s.pendingPopup);
+        CrashPanels::showPopup(game, s.pendingPopup);
         s.popupShown = true;
         s.pendingPopup = -1;
         if (s.aimHintQueued) s.aimHintArmed = true;
@@ -380,7 +380,7 @@ void CrashStage::update(Game& game, int dt) {
             if (w.cameraMode == GameWorld::FOLLOW && s.introTimer >= kIntroMs) s.phase = s.launchesLeft < 0 ? TALLY : PLAY;
             break;
         case PLAY:
-            CrashPanels::updatePopup(dt);
+            CrashPanels::updatePopup(game, dt);
             ObjectContacts::updateObjects(game, dt);
             launchStep(game, dt, fire);
             GameWorld::updateEffects(game, dt);
@@ -438,7 +438,7 @@ void CrashStage::revealFinale(Game& game) {
     GameWorld::spawnEffect(game, f.revealX, f.revealY, world::EFFECT_PUFF);
     GameWorld::spawnSparkRing(game, f.revealX, f.revealY);
     f.isOpen = true;
-    ScreenEffects::shake(5, kRevealShakeTenths, 5);
+    ScreenEffects::shake(game, 5, kRevealShakeTenths, 5);
     SoundPlayer::playSound(kRevealSound);
 }
 
@@ -477,7 +477,7 @@ void CrashStage::enterFailed(Game& game) {
     State& s = game.crash;
     s.failTimer = 0;
     s.phase = FAILED;
-    CrashPanels::closePopup();
+    CrashPanels::closePopup(game);
     CrashPanels::buildFailure(game);
 }
 

@@ -280,7 +280,7 @@ void SwingPainter::paint(Game& game, Graphics& g) {
         case SwingStage::PLAY:
             drawWorldPicture(game, g);
             drawStageLayers(game, g);
-            Popup::draw(g);
+            Popup::draw(game, g);
             if (s.swingPhase == SwingStage::INTRO)
                 PanelWindow::revealLoading(g, std::min(s.introTimer, SwingStage::kIntroMs) * 256 / SwingStage::kIntroMs, 1);
             break;
@@ -312,7 +312,7 @@ void SwingPainter::paint(Game& game, Graphics& g) {
             g.drawImage(game.screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
             PanelWindow::drawPanelWindow(g, s.resultsPanel, s.panelTimer, false);
-            Popup::draw(g);
+            Popup::draw(game, g);
             break;
         default: break;
     }

@@ -75,10 +75,10 @@ int px(int fixed) { return fixed >> 16; }
 
 std::int64_t square(std::int64_t v) { return v * v; }
 
-void showHint(int text) {
-    if (!Popup::state().created) return;
-    Popup::show(MainCanvas::text(text).value_or(""));
-    Popup::open();
+void showHint(Game& game, int text) {
+    if (!game.popup.created) return;
+    Popup::show(game, MainCanvas::text(text).value_or(""));
+    Popup::open(game);
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ void SwingStage::startSwing(Game& game) {
     bool hinted = false;
     auto hint = [&](const Hint& h) {
         flags[static_cast<std::size_t>(h.flag)] = true;
-        showHint(h.text);
+        showHint(game, h.text);
         hinted = true;
     };
     if (!w.bonusLevel) {
@@ -323,7 +323,7 @@ void SwingStage::enter(Game& game, bool returning) {
 void SwingStage::update(Game& game, int dt) {
     State& s = game.swing;
     auto& w = game.world;
-    Popup::update(dt);
+    Popup::update(game, dt);
     w.levelClock = FixedMath::add(w.levelClock, dt);
     if (!w.bonusLevel) {
         if (w.unlocks & kUnlockSmashTarget) s.sprites[SMASH_TARGET].update(dt);
@@ -377,7 +377,7 @@ void SwingStage::update(Game& game, int dt) {
             s.panelTimer += dt;
             s.resultsTimer += dt;
             ResultsPanel::stepPearls(s.pearls, bonusStars(game), dt);
-            Popup::state().panel.update(dt);
+            game.popup.panel.update(dt);
             s.resultsPanel.update(dt);
             // One level end, however long FIRE is held, and only once the
             // panel and its prompt show.
@@ -508,7 +508,7 @@ void SwingStage::stepCharacter(Game& game, int dt) {
         s.batSpin = FixedMath::shl(b.batKick, 13);
         s.sprites[BASE_SWING].restart();
         s.fireDown = false;
-        Popup::close();
+        Popup::close(game);
     }
     swingBat(game, dt);
 
@@ -642,7 +642,7 @@ bool SwingStage::wallContact(Game& game, int r) {
     restartLabels(game);
     if (!w.bonusLevel) {
         bool& explained = game.progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
-        if (!explained) showHint(kSplatHint.text);
+        if (!explained) showHint(game, kSplatHint.text);
         explained = true;
     }
     s.dropRating = SPLAT;
@@ -724,7 +724,7 @@ void SwingStage::strike(Game& game, int x, int y, int tipX, int tipY) {
     if (c.getAnimationCount() > FLYING_LEFT) c.setAnimation(s.facingLeft ? FLYING_LEFT : FLYING_RIGHT, 100000, false);
     s.batFreeze = kHitFreezeMs;
     GameWorld::spawnEffect(game, px(x), px(y), kStrikeEffect);
-    ScreenEffects::shake(5, 5, 5);
+    ScreenEffects::shake(game, 5, 5, 5);
     playHitSound(game);
     w.chaseInFlight = true;
 }

@@ -73,7 +73,7 @@ void SwingView::open() {
         platform::Console::println(std::string("pictures: ") + e.what());
     }
     Brindle::createFonts();
-    Popup::create();
+    Popup::create(Game::current());
     Brindle::createFrameSprite();
     restart();
 }

@@ -184,9 +184,9 @@ void GameWorld::tumbleCharacter(Game& game) { setCharacterAnimation(game, 3 + ne
 
 void GameWorld::restartScorePopup(Game& game) { game.world.scorePopup.restart(); }
 
-void GameWorld::smashFeedback() {
+void GameWorld::smashFeedback(Game& game) {
     SoundPlayer::playEffect(kSmashSound);
-    ScreenEffects::shake(5, kSmashShakeTenths, 5);
+    ScreenEffects::shake(game, 5, kSmashShakeTenths, 5);
 }
 
 // ---- objects ----
@@ -230,7 +230,7 @@ void GameWorld::destroyObject(Game& game, int slot) {
         spawnEffect(game, cx, cy, EFFECT_FLASH);
         restartScorePopup(game);
         s.comboCount += 1;
-        smashFeedback();
+        smashFeedback(game);
         if (s.comboCount >= 2) spawnEffect(game, cx, cy, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
     } else if (kind == BONUS) {
         spawnEffect(game, cx, cy, s.random.bit() ? EFFECT_TARGET_HIT : EFFECT_FLASH);

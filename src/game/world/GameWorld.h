@@ -236,7 +236,7 @@ public:
     // The score popup starts again from its first frame.
     static void restartScorePopup(Game& game);
     // Destruction feedback: the smash sound and the screen shake.
-    static void smashFeedback();
+    static void smashFeedback(Game& game);
 };
 
 }  // namespace game::world

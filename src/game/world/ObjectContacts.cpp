@@ -188,7 +188,7 @@ void ObjectContacts::hitRoamingTarget(Game& game, bool bounce) {
     s.comboCount += 1;
     if (s.comboCount >= 2) GameWorld::spawnEffect(game, tx, ty, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
     GameWorld::tumbleCharacter(game);
-    GameWorld::smashFeedback();
+    GameWorld::smashFeedback(game);
 }
 
 }  // namespace game::world

@@ -237,7 +237,7 @@ TEST_F(LevelSelectTest, FireActsByGradeAndTheBriefingLeadsOnOrBack) {
     command(CMD_NO);
     frames(2);
     EXPECT_EQ(game::Game::current().machine.state, STATE_LEVEL_SELECT);
-    EXPECT_TRUE(game::Popup::visible());
+    EXPECT_TRUE(game::Popup::visible(game::Game::current()));
     // ... Yes plays the level.
     StateMachine::setState(game::Game::current(), STATE_BRIEFING);
     frames(2);

@@ -92,8 +92,8 @@ TEST_F(FlowTest, FullScreenAndVibrationShowWhatWasChosen) {
     EXPECT_EQ(MenuPanels::panel(game::Game::current(), 4)->itemValue(MenuPanels::ROW_FULL_SCREEN), before ? 0 : 1);
     options.setItemValue(MenuPanels::ROW_VIBRATION, 1);
     Menus::onItem(game::Game::current(), 5, MenuPanels::ACT_VIBRATION);
-    EXPECT_TRUE(game::ScreenEffects::vibration());
-    EXPECT_TRUE(game::ScreenEffects::shaking());
+    EXPECT_TRUE(game::ScreenEffects::vibration(game::Game::current()));
+    EXPECT_TRUE(game::ScreenEffects::shaking(game::Game::current()));
 }
 
 TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {

@@ -419,7 +419,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     auto& flags = Game::current().progress.progressFlags;
     CrashStage::setupStep(game::Game::current(), 10);  // the first-play hint, then smash, then aim
     EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
     EXPECT_EQ(stage().pendingPopup, CrashStage::kAimHint);
     EXPECT_FALSE(stage().aimHintArmed);
     stage().phase = CrashStage::PLAY;
@@ -450,7 +450,7 @@ TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
     GameWorld::spawnObject(game::Game::current(), 10, 8, GameWorld::BUMPER);
     CrashStage::setupStep(game::Game::current(), 10);
     EXPECT_TRUE(flags[bumperFlag]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
 }
 
 // ---- a scripted play ----

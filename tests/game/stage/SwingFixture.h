@@ -75,7 +75,7 @@ protected:
         auto& fonts = Game::current().fonts;
         for (auto& f : fonts) f = font;
         TextPanel::setDefaultFonts(font, font, font);
-        Popup::create();
+        Popup::create(game::Game::current());
         Game::current().progress = SavedGame::defaultProgress();
         // No hints unless a test asks for them.
         Game::current().progress.progressFlags.fill(true);

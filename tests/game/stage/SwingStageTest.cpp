@@ -281,12 +281,12 @@ TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
     EXPECT_FALSE(flags[rope]) << "one hint a start";
     play(ceiling);
     EXPECT_TRUE(flags[rope]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
     untilInPlay();
     strikeAndWait();
     EXPECT_EQ(stage().dropRating, SwingStage::SPLAT);
     EXPECT_TRUE(flags[splat]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
 }
 
 
