@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SwingStage::update(game::Game::current(), 20 + frame % 7 * 25);
         SwingStage::takeRequest(game::Game::current());
         if (frame % 50 == 0) SwingStage::paint(game::Game::current(), *g);
-        const auto& w = game::Game::current().world;
-        if (game::Game::current().swing.shotsLeft < 0 || w.launchesBanked > queue || w.launchSmash.size() != static_cast<std::size_t>(queue + 1))
+        const auto& bank = game::Game::current().launchBank;
+        if (game::Game::current().swing.shotsLeft < 0 || bank.banked > queue || bank.smash.size() != static_cast<std::size_t>(queue + 1))
             std::abort();
     }
     return 0;
