@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/Game.h"
 #include "game/SpriteSheet.h"
 #include "game/world/GameWorld.h"
 #include "game/world/LevelLoader.h"
@@ -47,16 +48,16 @@ bool enterDataDir() {
 
 bool prepareWorld() {
     if (!enterDataDir()) return false;
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
     game::SpriteSheet::initImages();
-    LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
-    LevelLoader::loadLevel(kCrashMap, false, LevelLoader::PAD_ABOVE);
-    auto& s = GameWorld::state();
+    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
+    LevelLoader::loadLevel(game::Game::current(), kCrashMap, false, LevelLoader::PAD_ABOVE);
+    auto& s = game::Game::current().world;
     s.crashStage = true;
     s.overlay = true;
-    GameWorld::setTheme(0);
-    GameWorld::loadOverlays();
-    GameWorld::loadTileImage();
+    GameWorld::setTheme(game::Game::current(), 0);
+    GameWorld::loadOverlays(game::Game::current());
+    GameWorld::loadTileImage(game::Game::current());
     s.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
     for (std::size_t i = 0; i < s.tileMap.size(); ++i) {
         s.tileMap[i] = static_cast<std::uint8_t>(i % 4 == 0 ? 1 + i % 20 : 21 + i % 55);
@@ -64,17 +65,17 @@ bool prepareWorld() {
     }
     s.cameraX = 400;
     s.cameraY = 0;
-    for (int i = 0; GameWorld::spawnObject(10 + i % 20, 5 + i % 10, 4 + i % 6) >= 0; ++i) {
+    for (int i = 0; GameWorld::spawnObject(game::Game::current(), 10 + i % 20, 5 + i % 10, 4 + i % 6) >= 0; ++i) {
     }
-    for (int i = 0; i < GameWorld::kEffectSlots; ++i) GameWorld::spawnEffect(400 + 10 * i, 100 + 8 * i, i % 5 == 0 ? (3 << 8) | 8 : 1 + i % 10);
+    for (int i = 0; i < GameWorld::kEffectSlots; ++i) GameWorld::spawnEffect(game::Game::current(), 400 + 10 * i, 100 + 8 * i, i % 5 == 0 ? (3 << 8) | 8 : 1 + i % 10);
     return true;
 }
 
 void drawFrame(javax::microedition::lcdui::Graphics& g) {
-    WorldPainter::drawWorld(g);
-    WorldPainter::drawObjects(g);
-    WorldPainter::drawEffects(g);
-    WorldPainter::drawFrontOverlay(g);
+    WorldPainter::drawWorld(game::Game::current(), g);
+    WorldPainter::drawObjects(game::Game::current(), g);
+    WorldPainter::drawEffects(game::Game::current(), g);
+    WorldPainter::drawFrontOverlay(game::Game::current(), g);
 }
 
 void BM_WorldFrame(benchmark::State& state) {
@@ -82,8 +83,8 @@ void BM_WorldFrame(benchmark::State& state) {
     auto screen = Image::createImage(800, 600);
     auto g = screen->getGraphics();
     int objects = 0, effects = 0;
-    for (const auto& o : GameWorld::state().objects) objects += o.has_value();
-    for (const auto& e : GameWorld::state().effects) effects += e.has_value();
+    for (const auto& o : game::Game::current().world.objects) objects += o.has_value();
+    for (const auto& e : game::Game::current().world.effects) effects += e.has_value();
     for (auto _ : state) {
         drawFrame(*g);
         benchmark::ClobberMemory();

@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 
+#include "game/Game.h"
 #include "game/format/LevelFile.h"
 #include "game/world/GameWorld.h"
 #include "game/world/LevelLoader.h"
@@ -24,7 +25,7 @@ using namespace game::world;
 namespace {
 
 void checkWhole() {
-    const auto& s = GameWorld::state();
+    const auto& s = game::Game::current().world;
     const std::size_t cells = static_cast<std::size_t>(s.mapCols) * static_cast<std::size_t>(s.mapRows);
     if (s.tileMap.size() != cells || s.decorLayer.size() != cells) std::abort();
     for (auto code : s.tileMap)
@@ -33,18 +34,18 @@ void checkWhole() {
 }
 
 void exercise(javax::microedition::lcdui::Graphics& g) {
-    auto& s = GameWorld::state();
+    auto& s = game::Game::current().world;
     s.character.sprite.x = s.startX;
     s.character.sprite.y = s.startY;
     for (int i = 0; i < 4; ++i) {
-        TileCollision::sweep(s.startX, s.startY, 10, 10, (i - 2) << 20, (2 - i) << 19, i % 3);
-        ObjectContacts::updateObjects(50);
-        GameWorld::updateEffects(50);
+        TileCollision::sweep(game::Game::current(), s.startX, s.startY, 10, 10, (i - 2) << 20, (2 - i) << 19, i % 3);
+        ObjectContacts::updateObjects(game::Game::current(), 50);
+        GameWorld::updateEffects(game::Game::current(), 50);
     }
-    GameWorld::updateCamera(20, s.initialCameraX, s.initialCameraY);
-    WorldPainter::drawWorld(g);
-    WorldPainter::drawObjects(g);
-    WorldPainter::drawEffects(g);
+    GameWorld::updateCamera(game::Game::current(), 20, s.initialCameraX, s.initialCameraY);
+    WorldPainter::drawWorld(game::Game::current(), g);
+    WorldPainter::drawObjects(game::Game::current(), g);
+    WorldPainter::drawEffects(game::Game::current(), g);
 }
 
 }  // namespace
@@ -55,18 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto g = screen->getGraphics();
     platform::Console::redirect(&quiet, &quiet);
     quiet.str("");
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
     const std::span<const std::uint8_t> file(data, size);
     const int maps = std::min(game::format::LevelFile::mapCount(file), 6);
     bool drawn = false;
     for (int map = 0; map < maps; ++map) {
         try {
-            LevelLoader::loadLevel(file, map, map == 0, map % 3);
+            LevelLoader::loadLevel(game::Game::current(), file, map, map == 0, map % 3);
         } catch (const java::io::IOException&) {
             continue;
         }
         checkWhole();
-        if (!drawn && GameWorld::state().mapCols * GameWorld::state().mapRows <= 100000) {
+        if (!drawn && game::Game::current().world.mapCols * game::Game::current().world.mapRows <= 100000) {
             exercise(*g);
             drawn = true;
         }

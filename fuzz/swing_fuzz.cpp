@@ -30,11 +30,11 @@ bool loadSwingMap(std::span<const std::uint8_t> file) {
     const int maps = std::min(game::format::LevelFile::mapCount(file), 4);
     for (int map = 0; map < maps; ++map) {
         try {
-            LevelLoader::loadLevel(file, map, false, LevelLoader::PAD_BELOW);
+            LevelLoader::loadLevel(game::Game::current(), file, map, false, LevelLoader::PAD_BELOW);
         } catch (const java::io::IOException&) {
             continue;
         }
-        return GameWorld::state().mapCols * GameWorld::state().mapRows <= 100000;
+        return game::Game::current().world.mapCols * game::Game::current().world.mapRows <= 100000;
     }
     return false;
 }
@@ -47,27 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto g = screen->getGraphics();
     platform::Console::redirect(&quiet, &quiet);
     quiet.str("");
-    GameWorld::resetClassState();
-    GameWorld::state().random.seed = size > 0 ? data[0] : 0;
-    SwingStage::resetClassState();
-    auto& progress = game::Brindle::shared().progress;
+    game::Game::current().newWorld();
+    game::Game::current().swing = {};
+    game::Game::current().world.random.seed = size > 0 ? data[0] : 0;
+    auto& progress = game::Game::current().progress;
     progress = game::SavedGame::defaultProgress();
     progress.progressFlags.fill(true);
     progress.unlockMask = size > 1 ? data[1] | (data[0] & 1) << 8 : 0;
     for (int step = 0; step <= SwingStage::kLastSetupStep; ++step) {
-        if (step != 1) SwingStage::setupStep(step);
+        if (step != 1) SwingStage::setupStep(game::Game::current(), step);
         else if (!loadSwingMap(std::span<const std::uint8_t>(data, size))) return 0;
     }
-    SwingStage::enter(false);
-    const int queue = SwingStage::queueSize(GameWorld::state().unlocks);
+    SwingStage::enter(game::Game::current(), false);
+    const int queue = SwingStage::queueSize(game::Game::current().world.unlocks);
     for (int frame = 0; frame < 400; ++frame) {
-        if (frame % 23 == 0) SwingStage::key('5', game::GameMidlet::KEY_PRESSED);
-        if (frame % 23 == 2) SwingStage::key('5', game::GameMidlet::KEY_RELEASED);
-        SwingStage::update(20 + frame % 7 * 25);
-        SwingStage::takeRequest();
-        if (frame % 50 == 0) SwingStage::paint(*g);
-        const auto& w = GameWorld::state();
-        if (SwingStage::state().shotsLeft < 0 || w.launchesBanked > queue || w.launchSmash.size() != static_cast<std::size_t>(queue + 1))
+        if (frame % 23 == 0) SwingStage::key(game::Game::current(), '5', game::GameMidlet::KEY_PRESSED);
+        if (frame % 23 == 2) SwingStage::key(game::Game::current(), '5', game::GameMidlet::KEY_RELEASED);
+        SwingStage::update(game::Game::current(), 20 + frame % 7 * 25);
+        SwingStage::takeRequest(game::Game::current());
+        if (frame % 50 == 0) SwingStage::paint(game::Game::current(), *g);
+        const auto& bank = game::Game::current().launchBank;
+        if (game::Game::current().swing.shotsLeft < 0 || bank.banked > queue || bank.smash.size() != static_cast<std::size_t>(queue + 1))
             std::abort();
     }
     return 0;

@@ -66,15 +66,16 @@ int Brindle::currentState() { return stateInForce.load(); }
 
 void Brindle::publishState(int state) { stateInForce = state; }
 
-void Brindle::onLifecycle(int event) { flow::StateMachine::onLifecycle(event); }
+void Brindle::onLifecycle(int event) { flow::StateMachine::onLifecycle(Game::current(), event); }
 
-void Brindle::onKey(int key, int type) { flow::StateMachine::onKey(key, type); }
+void Brindle::onKey(int key, int type) { flow::StateMachine::onKey(Game::current(), key, type); }
 
-void Brindle::onPointer(int x, int y, int type) { flow::StateMachine::onPointer(x, y, type); }
+void Brindle::onPointer(int x, int y, int type) { flow::StateMachine::onPointer(Game::current(), x, y, type); }
 
 void Brindle::tick(int frameMs) {
-    flow::StateMachine::tick(frameMs);
-    flow::DamagedData::watch();
+    Game& game = Game::current();
+    flow::StateMachine::tick(game, frameMs);
+    flow::DamagedData::watch(game);
     redrawRequested = true;
     desktopIntegration();
 }
@@ -105,9 +106,9 @@ void Brindle::desktopIntegration() {
 
 void Brindle::paintFrame(Graphics& g) {
     // A shaken frame is drawn whole every time: the shift leaves a border.
-    if (!redrawRequested && !ScreenEffects::shaking()) return;
+    if (!redrawRequested && !ScreenEffects::shaking(Game::current())) return;
     redrawRequested = false;
-    flow::StateMachine::paint(g);
+    flow::StateMachine::paint(Game::current(), g);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/Brindle.h"
+#include "platform/Clock.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ void Game::startFresh() {
     SoundPlayer::closeAll();
     inUse() = std::make_unique<Game>();
     Brindle::publishState(flow::STATE_BOOT);
+}
+
+void Game::newWorld() {
+    world = world::GameWorld::State{};
+    world.random.seed = static_cast<std::uint32_t>(platform::Clock::current().nowMillis());
 }
 
 }  // namespace game

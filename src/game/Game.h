@@ -1,5 +1,6 @@
 // The game's state in one value: progress, the state machine and its
-// screens, the widgets, sound bookkeeping and the canvas's input state.
+// screens, the world and the two stages, the widgets, sound bookkeeping
+// and the canvas's input state.
 // A copy is a snapshot (the solver's look-ahead); loaded data that never
 // changes with play (the pack reader, the sprite cache) is shared between
 // copies. Frame thread only; the canvas's event queue is not in here.
@@ -24,11 +25,14 @@
 #include "game/flow/Splash.h"
 #include "game/flow/StateMachine.h"
 #include "game/format/ProgressRecord.h"
+#include "game/stage/CrashStage.h"
 #include "game/stage/LaunchBank.h"
+#include "game/stage/SwingStage.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ScreenBuffer.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/ui/TextPanel.h"
+#include "game/world/GameWorld.h"
 
 namespace game {
 
@@ -56,6 +60,10 @@ struct Game {
     flow::LevelSelect::State levelSelect;
     flow::Notices::State notices;
     flow::RewardScreen::State reward;
+    // The level's simulation, refilled for every stage.
+    world::GameWorld::State world;
+    stage::SwingStage::State swing;
+    stage::CrashStage::State crash;
     // The swing stage's launches, spent by the crash stage.
     stage::LaunchBank launchBank;
     // The edges of panel windows and of the pop-up band.
@@ -74,6 +82,9 @@ struct Game {
     // A new game in place of the one in use: its players closed, the
     // published state back to boot (tests).
     static void startFresh();
+    // A fresh world whose generator is seeded from the runtime's clock
+    // (the stand-alone views; a new game's generator starts at 0).
+    void newWorld();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "TarvokinEmu/MIDletRegistry.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
 #include "game/world/FixedMath.h"
@@ -44,7 +45,7 @@ int directionBit(int key) {
 }
 
 int param(int i) {
-    const auto& p = GameWorld::state().levelParams;
+    const auto& p = Game::current().world.levelParams;
     return static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
@@ -82,12 +83,12 @@ void LevelView::onKey(int key, int type) {
 // of the stage that plays it.
 void LevelView::open() {
     opened_ = true;
-    GameWorld::resetClassState();
+    Game::current().newWorld();
     if (const char* env = std::getenv("TIDEPOOL_MAP")) map_ = std::atoi(env);
-    auto& s = GameWorld::state();
+    auto& s = Game::current().world;
     try {
         SpriteSheet::initImages();
-        LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
+        LevelLoader::loadLevel(Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
         int level = 0, pad = LevelLoader::NO_PAD;
         bool crash = false;
         for (int l = 1; l < GameWorld::kLevelRows && level == 0; ++l) {
@@ -97,13 +98,13 @@ void LevelView::open() {
             crash = row[0] != map_;
             pad = crash ? LevelLoader::PAD_ABOVE : LevelLoader::PAD_BELOW;
         }
-        GameWorld::initWorld();
-        LevelLoader::loadLevel(map_, false, pad);
+        GameWorld::initWorld(Game::current());
+        LevelLoader::loadLevel(Game::current(), map_, false, pad);
         s.levelNumber = level;
         s.crashStage = crash;
-        GameWorld::setTheme(crash ? s.levelTable[static_cast<std::size_t>(level)][3] : kTheme);
-        if (crash) GameWorld::loadOverlays();
-        GameWorld::loadTileImage();
+        GameWorld::setTheme(Game::current(), crash ? s.levelTable[static_cast<std::size_t>(level)][3] : kTheme);
+        if (crash) GameWorld::loadOverlays(Game::current());
+        GameWorld::loadTileImage(Game::current());
         s.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
         s.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
         caption_ = "map " + std::to_string(map_) +
@@ -111,7 +112,7 @@ void LevelView::open() {
                    "   arrows: pan   fire: probe ball";
         targetX_ = crash ? s.initialCameraX : 0;
         targetY_ = crash ? s.initialCameraY : s.mapPixelHeight;
-        GameWorld::updateCamera(0, targetX_, targetY_);
+        GameWorld::updateCamera(Game::current(), 0, targetX_, targetY_);
     } catch (const std::exception& e) {
         error_ = std::string("map ") + std::to_string(map_) + " does not load: " + e.what();
         platform::Console::println(error_);
@@ -119,7 +120,7 @@ void LevelView::open() {
 }
 
 void LevelView::dropProbe() {
-    auto& s = GameWorld::state();
+    auto& s = Game::current().world;
     auto& c = s.character;
     c = GameWorld::Character{};
     c.sprite.x = FixedMath::shl(s.cameraX + MainCanvas::kScreenWidth / 2, 16);
@@ -134,7 +135,7 @@ void LevelView::dropProbe() {
 
 // The crash stage's bouncing step, without its launch rules.
 void LevelView::stepProbe(int dt) {
-    auto& s = GameWorld::state();
+    auto& s = Game::current().world;
     auto& c = s.character;
     probeAge_ += dt;
     c.velY = FixedMath::add(c.velY, FixedMath::mul(2 * param(4), dt));
@@ -142,13 +143,13 @@ void LevelView::stepProbe(int dt) {
     const int dy = FixedMath::mul(c.velY, (s.speedScaleY * dt) >> 16);
     s.contactNormalX = s.contactNormalY = 0;
     s.lastTile = -1;
-    const int result = TileCollision::sweep(c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
+    const int result = TileCollision::sweep(Game::current(), c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
                                             c.boxWidth, c.boxHeight, dx, dy, TileCollision::CRASH);
     if (result != TileCollision::FREE) {
         // Sparks for hard knocks only, not for a ball rolling along.
         const bool hard = FixedMath::approxDistance(c.velX, c.velY) > kHardKnock;
-        TileCollision::bounce(c.velX, c.velY);
-        if (hard && !s.tileSmashed) GameWorld::spawnImpactBurst((c.sprite.x + s.allowedMoveX) >> 16, (c.sprite.y + s.allowedMoveY) >> 16);
+        TileCollision::bounce(Game::current(), c.velX, c.velY);
+        if (hard && !s.tileSmashed) GameWorld::spawnImpactBurst(Game::current(), (c.sprite.x + s.allowedMoveX) >> 16, (c.sprite.y + s.allowedMoveY) >> 16);
     }
     s.tileSmashed = false;
     c.prevX = c.sprite.x;
@@ -157,9 +158,9 @@ void LevelView::stepProbe(int dt) {
     c.sprite.y = FixedMath::add(c.sprite.y, s.allowedMoveY);
     const int limit = param(LevelLoader::kParamSpeedLimit);
     c.velY = std::clamp(c.velY, -limit, limit);
-    world::ObjectContacts::updateObjects(dt);
+    world::ObjectContacts::updateObjects(Game::current(), dt);
     if (probeAge_ > kProbeLifeMs) {
-        GameWorld::spawnEffect(c.sprite.x >> 16, c.sprite.y >> 16, world::EFFECT_PUFF);
+        GameWorld::spawnEffect(Game::current(), c.sprite.x >> 16, c.sprite.y >> 16, world::EFFECT_PUFF);
         probeLive_ = false;
     }
 }
@@ -171,17 +172,17 @@ void LevelView::tick(int frameMs) {
         redrawRequested = true;
         return;
     }
-    auto& s = GameWorld::state();
+    auto& s = Game::current().world;
     const int held = heldDirections_.load();
     const int step = kPanPerSecond * dt / 1000;
     targetX_ += ((held & kRight) ? step : 0) - ((held & kLeft) ? step : 0);
     targetY_ += ((held & kDown) ? step : 0) - ((held & kUp) ? step : 0);
-    GameWorld::updateCamera(dt, targetX_, targetY_);
+    GameWorld::updateCamera(Game::current(), dt, targetX_, targetY_);
     targetX_ = s.cameraX;  // the camera's limits hold the target too
     targetY_ = s.cameraY;
     if (dropRequested_.exchange(false)) dropProbe();
     if (probeLive_) stepProbe(dt);
-    GameWorld::updateEffects(dt);
+    GameWorld::updateEffects(Game::current(), dt);
     s.levelClock += dt;
     s.overlayClock += dt;
     redrawRequested = true;
@@ -199,9 +200,9 @@ void LevelView::paintFrame(Graphics& g) {
         g.drawString(error_, 10, 30, Graphics::TOP | Graphics::LEFT);
         return;
     }
-    world::WorldPainter::drawWorld(g);
-    world::WorldPainter::drawObjects(g);
-    const auto& s = GameWorld::state();
+    world::WorldPainter::drawWorld(Game::current(), g);
+    world::WorldPainter::drawObjects(Game::current(), g);
+    const auto& s = Game::current().world;
     if (probeLive_) {
         const int x = (s.character.sprite.x >> 16) - s.cameraX, y = (s.character.sprite.y >> 16) - s.cameraY;
         g.setColor(0x1B1B2F);
@@ -209,8 +210,8 @@ void LevelView::paintFrame(Graphics& g) {
         g.setColor(0xFFFFFF);
         g.fillArc(x - kProbeRadius, y - kProbeRadius, 2 * kProbeRadius, 2 * kProbeRadius, 0, 360);
     }
-    world::WorldPainter::drawEffects(g);
-    world::WorldPainter::drawFrontOverlay(g);
+    world::WorldPainter::drawEffects(Game::current(), g);
+    world::WorldPainter::drawFrontOverlay(Game::current(), g);
     g.setColor(0x1B1B2F);
     g.fillRect(0, 0, MainCanvas::kScreenWidth, 22);
     g.setColor(0xFFFFFF);

@@ -290,8 +290,8 @@ void MainCanvas::render() {
     if (!s.screen) return;
     Graphics& g = *s.screen;
     if (game) {
-        if (ScreenEffects::shaking())
-            ScreenEffects::drawShaken(*game, g);
+        if (ScreenEffects::shaking(Game::current()))
+            ScreenEffects::drawShaken(Game::current(), *game, g);
         else
             game->paintFrame(g);
     }

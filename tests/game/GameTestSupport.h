@@ -127,6 +127,7 @@ inline void restartGame() {
     fresh.canvas = running.canvas;
     fresh.sound = running.sound;
     fresh.effects = running.effects;
+    fresh.newWorld();
     running = fresh;
 }
 

@@ -101,27 +101,27 @@ TEST_F(InResourceDir, EveryStageMapLoadsThroughTheGameLoader) {
     using game::world::LevelLoader;
     std::ostringstream out;
     platform::Console::redirect(&out, nullptr);
-    GameWorld::resetClassState();
-    LevelLoader::loadLevel(LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
-    EXPECT_EQ(GameWorld::state().levelParams.size(), 24u);
-    LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
-    const auto table = GameWorld::state().levelTable;
+    game::Game::current().newWorld();
+    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
+    EXPECT_EQ(game::Game::current().world.levelParams.size(), 24u);
+    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
+    const auto table = game::Game::current().world.levelTable;
     int loaded = 0;
     for (int level = 1; level <= 27; ++level) {
         const auto& row = table[static_cast<std::size_t>(level)];
-        EXPECT_NO_THROW(LevelLoader::loadLevel(row[0], false, LevelLoader::PAD_BELOW)) << level;
-        EXPECT_GE(GameWorld::state().mapCols, 21);
-        if (!GameWorld::state().bonusLevel) {
-            EXPECT_NO_THROW(LevelLoader::loadLevel(row[1], false, LevelLoader::PAD_ABOVE)) << level;
-            EXPECT_GT(GameWorld::placedTargets(), 0) << level;
-            GameWorld::resetStats();
+        EXPECT_NO_THROW(LevelLoader::loadLevel(game::Game::current(), row[0], false, LevelLoader::PAD_BELOW)) << level;
+        EXPECT_GE(game::Game::current().world.mapCols, 21);
+        if (!game::Game::current().world.bonusLevel) {
+            EXPECT_NO_THROW(LevelLoader::loadLevel(game::Game::current(), row[1], false, LevelLoader::PAD_ABOVE)) << level;
+            EXPECT_GT(GameWorld::placedTargets(game::Game::current()), 0) << level;
+            GameWorld::resetStats(game::Game::current());
         }
         ++loaded;
     }
     platform::Console::redirect(nullptr, nullptr);
     EXPECT_EQ(loaded, 27);
     EXPECT_EQ(out.str(), "");
-    GameWorld::resetClassState();
+    game::Game::current().newWorld();
 }
 
 }  // namespace

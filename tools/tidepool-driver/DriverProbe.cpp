@@ -12,7 +12,7 @@ void registerGameClasses() { game::registerGameClasses(); }
 std::optional<int> gameState() { return game::Brindle::currentState(); }
 
 std::string handOver(int from) {
-    if (from == game::flow::STATE_SWING_STAGE) return "swing stage left with " + game::stage::SwingStage::bankedLaunches();
+    if (from == game::flow::STATE_SWING_STAGE) return "swing stage left with " + game::stage::SwingStage::bankedLaunches(game::Game::current());
     return "";
 }
 

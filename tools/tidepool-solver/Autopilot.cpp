@@ -56,15 +56,15 @@ struct Clock {
 // What a launch in the crash stage is worth: targets (and hits on the
 // roaming target) first, then the score.
 std::int64_t crashWorth() {
-    const GameWorld::State& w = GameWorld::state();
+    const GameWorld::State& w = game::Game::current().world;
     const int hits = w.finale.roaming ? w.finale.hitsAtStart - w.finale.hitsLeft : 0;
-    return (static_cast<std::int64_t>(GameWorld::destroyedTargets()) + hits) * 1000000 + CrashStage::computeScore();
+    return (static_cast<std::int64_t>(GameWorld::destroyedTargets(game::Game::current())) + hits) * 1000000 + CrashStage::computeScore(game::Game::current());
 }
 
 // What a drop in the swing stage is worth: bonus objects broken, a launch
 // banked, its power-ups.
 int swingWorth(int bankedBefore, int bonusBefore) {
-    int worth = (GameWorld::destroyedBonus() - bonusBefore) * 1000;
+    int worth = (GameWorld::destroyedBonus(game::Game::current()) - bonusBefore) * 1000;
     if (game::Game::current().launchBank.banked > bankedBefore) {
         worth += 100;
         const auto i = static_cast<std::size_t>(game::Game::current().launchBank.banked - 1);
@@ -110,7 +110,7 @@ void Autopilot::lookFrame(bool press, bool release) {
         session_.launch().emulator().keyEvent(key);
     }
     game::MainCanvas::deliverInput();
-    if (game::GameMidlet* game = game::GameMidlet::instance()) game->tick(StateMachine::state().frameMs);
+    if (game::GameMidlet* game = game::GameMidlet::instance()) game->tick(game::Game::current().machine.frameMs);
     if (out_) out_->statesTried++;
 }
 
@@ -127,17 +127,17 @@ int Autopilot::lookAhead(const std::vector<int>& taps, int limit, const std::fun
 // ---- the swing stage ----
 
 void Autopilot::swingChoice() {
-    const SwingStage::State& s = SwingStage::state();
-    if (s.swingPhase != SwingStage::PLAY || s.hidden || !SwingStage::batAtRest()) return;
+    const SwingStage::State& s = game::Game::current().swing;
+    if (s.swingPhase != SwingStage::PLAY || s.hidden || !SwingStage::batAtRest(game::Game::current())) return;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    const int banked = game::Game::current().launchBank.banked, bonus = GameWorld::destroyedBonus();
-    const bool powerUps = (SwingStage::unlocks() & (SwingStage::kUnlockSmashTarget | SwingStage::kUnlockAimTarget)) != 0;
-    const int enough = SwingStage::bonusLevel() ? 1 << 30 : 100 + (powerUps ? 10 : 0);
+    const int banked = game::Game::current().launchBank.banked, bonus = GameWorld::destroyedBonus(game::Game::current());
+    const bool powerUps = (SwingStage::unlocks(game::Game::current()) & (SwingStage::kUnlockSmashTarget | SwingStage::kUnlockAimTarget)) != 0;
+    const int enough = SwingStage::bonusLevel(game::Game::current()) ? 1 << 30 : 100 + (powerUps ? 10 : 0);
     int best = -1, bestWorth = 0;
     for (int k = 0; k < kSwingWindow; ++k) {
         const GameSnapshot here = GameSnapshot::capture();
-        lookAhead({0}, kSwingFlight, [&](int f) { return f > 1 && SwingStage::state().hidden; });
+        lookAhead({0}, kSwingFlight, [&](int f) { return f > 1 && game::Game::current().swing.hidden; });
         const int worth = swingWorth(banked, bonus);
         here.restore();
         if (worth > bestWorth) best = k, bestWorth = worth;
@@ -161,13 +161,13 @@ void Autopilot::swingChoice() {
 // ---- the crash stage ----
 
 void Autopilot::crashChoice() {
-    const CrashStage::State& s = CrashStage::state();
-    const GameWorld::State& w = GameWorld::state();
+    const CrashStage::State& s = game::Game::current().crash;
+    const GameWorld::State& w = game::Game::current().world;
     if (s.phase != CrashStage::PLAY || w.character.launchMode != CrashStage::RUN_UP) return;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    const int launch = CrashStage::launchIndex();
-    auto launchOver = [&](int) { return CrashStage::launchIndex() != launch || s.phase != CrashStage::PLAY; };
+    const int launch = CrashStage::launchIndex(game::Game::current());
+    auto launchOver = [&](int) { return CrashStage::launchIndex(game::Game::current()) != launch || s.phase != CrashStage::PLAY; };
     int best = -1;
     std::int64_t bestWorth = -1;
     for (int k = 0; k < kTakeOffWindow; k += kTakeOffStride) {
@@ -175,7 +175,7 @@ void Autopilot::crashChoice() {
         bool ignored = false;
         lookAhead({0}, kLaunchLimit, [&](int f) {
             // FIRE that did not make it take off: not a candidate.
-            ignored = f > 4 && w.character.launchMode == CrashStage::RUN_UP && CrashStage::launchIndex() == launch;
+            ignored = f > 4 && w.character.launchMode == CrashStage::RUN_UP && CrashStage::launchIndex(game::Game::current()) == launch;
             return ignored || launchOver(f);
         });
         const std::int64_t worth = ignored ? -1 : crashWorth();
@@ -188,7 +188,7 @@ void Autopilot::crashChoice() {
     out_->searchMs += clock.ms();
     trace("launch " + std::to_string(launch) + ": take-off in " + std::to_string(best) + " frames, worth " +
           std::to_string(bestWorth) + " (goal " + std::to_string(w.targetCount) + " of " +
-          std::to_string(GameWorld::placedTargets()) + " targets)");
+          std::to_string(GameWorld::placedTargets(game::Game::current())) + " targets)");
     if (best >= 0) {
         tap("Return", best);
         waitUntil_ = session_.framesRun() + best + 3;
@@ -201,16 +201,16 @@ void Autopilot::crashChoice() {
 // turns, FIRE again sends it. Tried at a few hang frames and every few
 // aim frames, against flying on as it is.
 void Autopilot::aimChoice() {
-    const CrashStage::State& s = CrashStage::state();
-    const GameWorld::State& w = GameWorld::state();
-    const int launch = CrashStage::launchIndex();
+    const CrashStage::State& s = game::Game::current().crash;
+    const GameWorld::State& w = game::Game::current().world;
+    const int launch = CrashStage::launchIndex(game::Game::current());
     if (s.phase != CrashStage::PLAY || w.character.launchMode != CrashStage::AIRBORNE || aimLaunch_ == launch ||
-        !CrashStage::hasAimCharge())
+        !CrashStage::hasAimCharge(game::Game::current()))
         return;
     aimLaunch_ = launch;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    auto launchOver = [&](int) { return CrashStage::launchIndex() != launch || s.phase != CrashStage::PLAY; };
+    auto launchOver = [&](int) { return CrashStage::launchIndex(game::Game::current()) != launch || s.phase != CrashStage::PLAY; };
     lookAhead({}, kLaunchLimit, launchOver);
     std::int64_t bestWorth = crashWorth();
     std::vector<int> best;
@@ -236,7 +236,7 @@ void Autopilot::navigate(int level) {
     switch (state) {
     case flow::STATE_MENU:
         // The sound question: no (the right softkey); every other menu: its first item.
-        tap(StateMachine::state().menuId == 1 ? "BackSpace" : "Return");
+        tap(game::Game::current().machine.menuId == 1 ? "BackSpace" : "Return");
         break;
     case flow::STATE_SPLASH:
     case flow::STATE_INTRO:
@@ -254,7 +254,7 @@ void Autopilot::navigate(int level) {
         tap(progress.selectedLevel == level ? "Return" : "Right");
         break;
     case flow::STATE_SWING_STAGE: {
-        const int phase = SwingStage::state().swingPhase;
+        const int phase = game::Game::current().swing.swingPhase;
         if (phase == SwingStage::FAILED) {
             tap("Return");
         } else if (phase == SwingStage::BONUS_RESULTS) {
@@ -264,7 +264,7 @@ void Autopilot::navigate(int level) {
         break;
     }
     case flow::STATE_CRASH_STAGE: {
-        const CrashStage::State& s = CrashStage::state();
+        const CrashStage::State& s = game::Game::current().crash;
         if (s.phase == CrashStage::RESULTS && s.resultsReady) tap("Return");
         if (s.phase == CrashStage::FAILED && s.failTimer > 500) tap("Return");
         break;
@@ -294,7 +294,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
         if (state == flow::STATE_SWING_STAGE && lastStage_ != state) {
             ++out.attempts;
             played = true;
-            if (seeded_) GameWorld::state().random.seed = seed_;
+            if (seeded_) game::Game::current().world.random.seed = seed_;
         }
         if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = game::Game::current().launchBank.banked;
         if (state == flow::STATE_SWING_STAGE || state == flow::STATE_CRASH_STAGE || state == flow::STATE_LEVEL_SELECT)
@@ -329,7 +329,7 @@ bool Autopilot::settleInLevelSelect(int quiet, int frameBudget) {
     int stillSince = -1;
     while (session_.framesRun() - start < frameBudget) {
         const int state = gameState();
-        if (state == flow::STATE_LEVEL_SELECT && StateMachine::state().nextState == -1 && taps_.empty()) {
+        if (state == flow::STATE_LEVEL_SELECT && game::Game::current().machine.nextState == -1 && taps_.empty()) {
             if (stillSince < 0) stillSince = session_.framesRun();
             if (session_.framesRun() - stillSince >= quiet) return true;
         } else {

@@ -9,18 +9,12 @@ using game::MainCanvas;
 
 GameSnapshot GameSnapshot::capture() {
     GameSnapshot s;
-    s.swing_ = game::stage::SwingStage::state();
-    s.crash_ = game::stage::CrashStage::state();
-    s.world_ = game::world::GameWorld::state();
     s.game_ = game::Game::current();
     s.published_ = game::Brindle::currentState();
     return s;
 }
 
 void GameSnapshot::restore() const {
-    game::stage::SwingStage::state() = swing_;
-    game::stage::CrashStage::state() = crash_;
-    game::world::GameWorld::state() = world_;
     game::Game::current() = game_;
     // Input a look-ahead left undelivered is dropped with it.
     if (MainCanvas* canvas = MainCanvas::instance()) (void)canvas->input().take();

@@ -40,9 +40,9 @@ bool swingOver(int phase) {
 
 // What a launch has won so far: targets and hits on the roaming target.
 int launchTargets() {
-    const GameWorld::State& w = GameWorld::state();
+    const GameWorld::State& w = game::Game::current().world;
     const int hits = w.finale.roaming ? w.finale.hitsAtStart - w.finale.hitsLeft : 0;
-    return GameWorld::destroyedTargets() + hits;
+    return GameWorld::destroyedTargets(game::Game::current()) + hits;
 }
 
 }  // namespace
@@ -86,16 +86,16 @@ int HumanPlayer::pressOffset(const Plan& plan, HumanHand& hand) const {
 }
 
 HumanPlayer::Plan HumanPlayer::scanDrop() {
-    const SwingStage::State& s = SwingStage::state();
+    const SwingStage::State& s = game::Game::current().swing;
     const GameSnapshot base = GameSnapshot::capture();
-    const bool bonus = SwingStage::bonusLevel();
+    const bool bonus = SwingStage::bonusLevel(game::Game::current());
     std::vector<char> banks, breaks;
     for (int k = 0; k < kDropScan; ++k) {
         const GameSnapshot here = GameSnapshot::capture();
-        const int banked = game::Game::current().launchBank.banked, broken = GameWorld::destroyedBonus();
+        const int banked = game::Game::current().launchBank.banked, broken = GameWorld::destroyedBonus(game::Game::current());
         for (int f = 0; f < kDropFlight && !(f > 1 && s.hidden); ++f) pilot_.lookFrame(f == 0, f == 1);
         banks.push_back(game::Game::current().launchBank.banked > banked);
-        breaks.push_back(GameWorld::destroyedBonus() > broken);
+        breaks.push_back(GameWorld::destroyedBonus(game::Game::current()) > broken);
         here.restore();
         pilot_.lookFrame(false, false);
         if (s.hidden || s.swingPhase != SwingStage::PLAY) break;
@@ -108,11 +108,11 @@ HumanPlayer::Plan HumanPlayer::scanDrop() {
 }
 
 HumanPlayer::Plan HumanPlayer::scanTakeOff() {
-    const CrashStage::State& s = CrashStage::state();
-    const GameWorld::State& w = GameWorld::state();
+    const CrashStage::State& s = game::Game::current().crash;
+    const GameWorld::State& w = game::Game::current().world;
     const GameSnapshot base = GameSnapshot::capture();
-    const int launch = CrashStage::launchIndex();
-    auto launchOver = [&] { return CrashStage::launchIndex() != launch || s.phase != CrashStage::PLAY; };
+    const int launch = CrashStage::launchIndex(game::Game::current());
+    auto launchOver = [&] { return CrashStage::launchIndex(game::Game::current()) != launch || s.phase != CrashStage::PLAY; };
     std::vector<int> targets, scores;
     for (int k = 0; k < kTakeOffScan; k += kTakeOffStride) {
         const GameSnapshot here = GameSnapshot::capture();
@@ -124,7 +124,7 @@ HumanPlayer::Plan HumanPlayer::scanTakeOff() {
             if (f > 4 && !tookOff) break;
         }
         targets.push_back(tookOff ? launchTargets() - before : -1);
-        scores.push_back(tookOff ? CrashStage::computeScore() : -1);
+        scores.push_back(tookOff ? CrashStage::computeScore(game::Game::current()) : -1);
         here.restore();
         for (int f = 0; f < kTakeOffStride && !launchOver() && w.character.launchMode == CrashStage::RUN_UP; ++f)
             pilot_.lookFrame(false, false);
@@ -144,7 +144,7 @@ HumanPlayer::Plan HumanPlayer::scanTakeOff() {
 }
 
 bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
-    const SwingStage::State& s = SwingStage::state();
+    const SwingStage::State& s = game::Game::current().swing;
     int pressIn = -1, releaseIn = -1, waitIn = 0, drops = 0;
     // A missed press leaves the same character falling, and the player may
     // try again: that second look is not a drop of its own, so only each
@@ -154,7 +154,7 @@ bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
         if (Brindle::currentState() != flow::STATE_SWING_STAGE) return false;
         if (swingOver(s.swingPhase)) return true;
         if (pressIn < 0 && releaseIn < 0 && waitIn <= 0 && s.swingPhase == SwingStage::PLAY && !s.hidden && !s.batted &&
-            SwingStage::batAtRest()) {
+            SwingStage::batAtRest(game::Game::current())) {
             Plan plan = scanDrop();
             if (s.shotsLeft != lastShotsLeft) {
                 lastShotsLeft = s.shotsLeft;
@@ -177,12 +177,12 @@ bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
 }
 
 std::optional<int> HumanPlayer::playCrash(HumanHand& hand, std::vector<Window>* windows) {
-    const CrashStage::State& s = CrashStage::state();
-    GameWorld::State& w = GameWorld::state();
+    const CrashStage::State& s = game::Game::current().crash;
+    GameWorld::State& w = game::Game::current().world;
     for (int f = 0; f < kLoadingFrames && Brindle::currentState() != flow::STATE_CRASH_STAGE; ++f) {
         // Look-ahead frames are not drawn, and the loading screen waits to
         // have been seen.
-        if (Brindle::currentState() == flow::STATE_LOADING) game::flow::LoadingScreen::state().drawn = true;
+        if (Brindle::currentState() == flow::STATE_LOADING) game::Game::current().loading.drawn = true;
         pilot_.lookFrame(false, false);
     }
     if (Brindle::currentState() != flow::STATE_CRASH_STAGE) return std::nullopt;
@@ -199,8 +199,8 @@ std::optional<int> HumanPlayer::playCrash(HumanHand& hand, std::vector<Window>* 
             w.character.launchMode == CrashStage::RUN_UP) {
             // Launches that left the level alike meet it alike: the plan is
             // found once for what is broken so far.
-            const std::string key = bank + "," + std::to_string(CrashStage::launchIndex()) + "," +
-                                    std::to_string(launchTargets()) + "," + std::to_string(CrashStage::computeScore());
+            const std::string key = bank + "," + std::to_string(CrashStage::launchIndex(game::Game::current())) + "," +
+                                    std::to_string(launchTargets()) + "," + std::to_string(CrashStage::computeScore(game::Game::current()));
             auto found = takeOffPlans_.find(key);
             if (found == takeOffPlans_.end()) found = takeOffPlans_.emplace(key, scanTakeOff()).first;
             Window window = found->second.window;
@@ -223,13 +223,13 @@ HumanPlayer::Attempt HumanPlayer::attempt(std::uint32_t worldSeed, HumanHand& ha
     Attempt a;
     if (!start_) return a;
     start_->restore();
-    GameWorld::state().random.seed = worldSeed;
+    game::Game::current().world.random.seed = worldSeed;
     const bool swung = playSwing(hand, windows);
-    const SwingStage::State& s = SwingStage::state();
+    const SwingStage::State& s = game::Game::current().swing;
     a.banked = game::Game::current().launchBank.banked;
     if (!swung || s.swingPhase == SwingStage::FAILED) return a;
-    if (SwingStage::bonusLevel()) {
-        a.pearls = SwingStage::bonusStars();
+    if (SwingStage::bonusLevel(game::Game::current())) {
+        a.pearls = SwingStage::bonusStars(game::Game::current());
         a.passed = a.pearls >= 1;
         return a;
     }

@@ -15,6 +15,10 @@ namespace javax::microedition::lcdui {
 class Image;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 class Assets {
@@ -24,21 +28,20 @@ public:
     struct State {
         std::set<std::int64_t> reported;
     };
-    static State& state();
 
     // "" when missing.
-    static std::string text(int id);
+    static std::string text(Game& game, int id);
     // A PNG entry; null when missing or undecodable.
-    static std::shared_ptr<Image> image(int id);
+    static std::shared_ptr<Image> image(Game& game, int id);
     // The picture of a descriptor entry; null when missing.
-    static std::shared_ptr<Image> descriptorImage(int id);
+    static std::shared_ptr<Image> descriptorImage(Game& game, int id);
     // A sprite of one animation, or of several; an animation that does not
     // load keeps its place empty (and draws nothing).
-    static std::shared_ptr<SpriteSheet> sprite(std::int32_t id, bool forever);
-    static std::shared_ptr<SpriteSheet> sprite(const std::vector<std::int32_t>& ids, bool forever);
+    static std::shared_ptr<SpriteSheet> sprite(Game& game, std::int32_t id, bool forever);
+    static std::shared_ptr<SpriteSheet> sprite(Game& game, const std::vector<std::int32_t>& ids, bool forever);
 
 private:
-    static void reportOnce(const char* kind, std::int64_t id, const std::string& why);
+    static void reportOnce(Game& game, const char* kind, std::int64_t id, const std::string& why);
 };
 
 }  // namespace game::flow

@@ -28,8 +28,6 @@ constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kSettingsProperty = 7;
 constexpr int kCachedPicture = 0x1000A;
 
-StateMachine::State& machine() { return StateMachine::state(); }
-
 struct CommandRow {
     int command, text, priority;
 };
@@ -38,15 +36,13 @@ constexpr CommandRow kCommands[] = {{0, 46, 0},  {1, 44, 0},  {2, 47, 0},   {5, 
                                     {201, 6, 0}, {202, 42, 0}, {203, 105, 2}, {205, 24, 0}, {CMD_RESUME, 9, 2}};
 }  // namespace
 
-BootLoader::State& BootLoader::state() { return Game::current().boot; }
-
 void BootLoader::buildCommandTable() {
     for (const CommandRow& row : kCommands) MainCanvas::defineCommand(row.command, row.text, row.priority);
     MainCanvas::setDismissCommands({CMD_OK, CMD_SKIP});
 }
 
-void BootLoader::bootStep(int progress) {
-    StateMachine::State& m = machine();
+void BootLoader::bootStep(Game& game, int progress) {
+    StateMachine::State& m = game.machine;
     switch (progress) {
     case 10:
         try {
@@ -64,44 +60,44 @@ void BootLoader::bootStep(int progress) {
         buildCommandTable();
         break;
     }
-    case 30: Assets::image(kCachedPicture); break;
+    case 30: Assets::image(game, kCachedPicture); break;
     case 40:
-        TextPanel::initArrows(Assets::sprite({0x300BB, 0x30059}, true), Assets::sprite({0x40010, 0x40025}, true));
+        TextPanel::initArrows(Assets::sprite(game, {0x300BB, 0x30059}, true), Assets::sprite(game, {0x40010, 0x40025}, true));
         break;
     case 60: Brindle::createFonts(); break;
-    case 80: MenuPanels::buildSoundQuestion(); break;
+    case 80: MenuPanels::buildSoundQuestion(game); break;
     case 90: {
-        State& s = state();
-        s.indicators = {Assets::sprite({0x500F9, 0x500FB}, true), Assets::sprite({0x500FA, 0x500FC}, true)};
+        State& s = game.boot;
+        s.indicators = {Assets::sprite(game, {0x500F9, 0x500FB}, true), Assets::sprite(game, {0x500FA, 0x500FC}, true)};
         s.spare.setup(TextPanel::MODE_TEXT, 0, 0);
         s.spare.setStyle(2);
-        Popup::create();
+        Popup::create(game);
         break;
     }
-    case 100: StateMachine::gotoMenu(MENU_SOUND_QUESTION); break;
+    case 100: StateMachine::gotoMenu(game, MENU_SOUND_QUESTION); break;
     default: break;
     }
 }
 
-int BootLoader::dataStep(int progress) {
-    MenuPanels::State& menus = MenuPanels::state();
+int BootLoader::dataStep(Game& game, int progress) {
+    MenuPanels::State& menus = game.menus;
     switch (progress) {
     case 0: return 25;
     case 25:
-        menus.screenImages[0] = Assets::image(0x10005);
-        menus.screenImages[1] = Assets::image(0x10006);
-        menus.screenImages[3] = Assets::image(0x10007);
-        MenuPanels::loadMenuSprites();
+        menus.screenImages[0] = Assets::image(game, 0x10005);
+        menus.screenImages[1] = Assets::image(game, 0x10006);
+        menus.screenImages[3] = Assets::image(game, 0x10007);
+        MenuPanels::loadMenuSprites(game);
         return 50;
     case 50:
-        Game::current().progress = SavedGame::loadProgress();
+        game.progress = SavedGame::loadProgress();
         MainCanvas::dropPackCache();
-        MenuPanels::buildMenus(false);
-        GameWorld::state().unlocks = Game::current().progress.unlockMask;
+        MenuPanels::buildMenus(game, false);
+        game.world.unlocks = game.progress.unlockMask;
         return 75;
     case 75: {
-        MenuPanels::buildMoreMenus();
-        State& s = state();
+        MenuPanels::buildMoreMenus(game);
+        State& s = game.boot;
         s.table.assign(kTableSize + 1, 0);
         try {
             if (auto stream = MainCanvas::resourceStream(kTableEntry))
@@ -109,18 +105,18 @@ int BootLoader::dataStep(int progress) {
         } catch (const std::exception& e) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
         }
-        GameWorld::initWorld();
+        GameWorld::initWorld(game);
         Brindle::createFrameSprite();
         return 80;
     }
     default:
-        StateMachine::setState(STATE_SPLASH);
+        StateMachine::setState(game, STATE_SPLASH);
         return 100;
     }
 }
 
-void BootLoader::paintProgress(Graphics& g) {
-    const int progress = machine().loadProgress;
+void BootLoader::paintProgress(Game& game, Graphics& g) {
+    const int progress = game.machine.loadProgress;
     g.setClip(0, 0, kW, kH);
     g.setColor(0xFFFFFF);
     g.fillRect(0, 0, kW, kH);
@@ -132,10 +128,10 @@ void BootLoader::paintProgress(Graphics& g) {
 
 Screen BootLoader::bootScreen() {
     Screen screen;
-    screen.update = [](int) {
-        StateMachine::State& m = machine();
+    screen.update = [](Game& game, int) {
+        StateMachine::State& m = game.machine;
         if (m.loadProgress > 100) return;
-        bootStep(m.loadProgress);
+        bootStep(game, m.loadProgress);
         m.loadProgress += kProgressStep;
     };
     screen.paint = paintProgress;
@@ -144,14 +140,14 @@ Screen BootLoader::bootScreen() {
 
 Screen BootLoader::dataScreen() {
     Screen screen;
-    screen.enter = [] {
-        machine().loadProgress = 0;
+    screen.enter = [](Game& game) {
+        game.machine.loadProgress = 0;
         MainCanvas::clearSoftkeys();
         SoundPlayer::stopMusic();
     };
-    screen.update = [](int) {
-        StateMachine::State& m = machine();
-        if (m.loadProgress < 100) m.loadProgress = dataStep(m.loadProgress);
+    screen.update = [](Game& game, int) {
+        StateMachine::State& m = game.machine;
+        if (m.loadProgress < 100) m.loadProgress = dataStep(game, m.loadProgress);
     };
     screen.paint = paintProgress;
     return screen;
@@ -159,13 +155,13 @@ Screen BootLoader::dataScreen() {
 
 Screen BootLoader::reloadScreen() {
     Screen screen;
-    screen.enter = [] {
+    screen.enter = [](Game& game) {
         SoundPlayer::stopMusic();
-        machine().loadProgress = 0;
+        game.machine.loadProgress = 0;
         MainCanvas::clearSoftkeys();
     };
-    screen.update = [](int) {
-        StateMachine::State& m = machine();
+    screen.update = [](Game& game, int) {
+        StateMachine::State& m = game.machine;
         switch (m.loadProgress) {
         case 0: m.loadProgress = 25; break;
         case 25:
@@ -173,21 +169,21 @@ Screen BootLoader::reloadScreen() {
             m.loadProgress = 75;
             break;
         case 75:
-            MenuPanels::buildMenus(true);
+            MenuPanels::buildMenus(game, true);
             m.loadProgress = 100;
             break;
         case 100:
-            Menus::returnTo(0, 5);
+            Menus::returnTo(game, 0, 5);
             m.loadProgress = 101;
             break;
         default: break;
         }
     };
-    screen.paint = [](Graphics& g) {
+    screen.paint = [](Game& game, Graphics& g) {
         g.setClip(0, 0, kW, kH);
         g.setColor(PanelWindow::kLoadingColour);
         g.fillRect(0, 0, kW, kH);
-        LoadingScreen::drawBar(g, machine().loadProgress, 100);
+        LoadingScreen::drawBar(g, game.machine.loadProgress, 100);
     };
     return screen;
 }

@@ -13,6 +13,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -28,20 +32,19 @@ public:
         // Entries 1..105 of the table read by the data loader.
         std::vector<int> table;
     };
-    static State& state();
 
     static Screen bootScreen();
     static Screen dataScreen();
     static Screen reloadScreen();
 
     // One boot step (progress 0, 10, ... 100).
-    static void bootStep(int progress);
+    static void bootStep(Game& game, int progress);
     // One data-loader step; returns the next progress.
-    static int dataStep(int progress);
+    static int dataStep(Game& game, int progress);
     // The softkey commands with their labels and priorities.
     static void buildCommandTable();
     // White screen with a small bar while progress is at most 100.
-    static void paintProgress(javax::microedition::lcdui::Graphics& g);
+    static void paintProgress(Game& game, javax::microedition::lcdui::Graphics& g);
 };
 
 }  // namespace game::flow

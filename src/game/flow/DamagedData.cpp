@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Game.h"
 #include "game/GameMidlet.h"
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
@@ -29,20 +30,20 @@ std::string textOr(int id, const char* fallback) {
 }
 
 void quit() {
-    if (GameMidlet* game = GameMidlet::instance()) game->destroyApp(false);
+    if (GameMidlet* midlet = GameMidlet::instance()) midlet->destroyApp(false);
 }
 }  // namespace
 
-void DamagedData::watch() {
-    const StateMachine::State& m = StateMachine::state();
+void DamagedData::watch(Game& game) {
+    const StateMachine::State& m = game.machine;
     if (MainCanvas::resources().failedPacks().empty()) return;
     if (m.state == STATE_DAMAGED_DATA || m.nextState == STATE_DAMAGED_DATA) return;
-    StateMachine::setState(STATE_DAMAGED_DATA);
+    StateMachine::setState(game, STATE_DAMAGED_DATA);
 }
 
 Screen DamagedData::screen() {
     Screen screen;
-    screen.enter = [] {
+    screen.enter = [](Game& game) {
         SoundPlayer::stopMusic();
         MainCanvas::clearSoftkeys();
         // The pack may have failed before the boot built the command table.
@@ -54,7 +55,7 @@ Screen DamagedData::screen() {
         }
         MainCanvas::setSoftkey(CMD_EXIT, 3);
     };
-    screen.paint = [](Graphics& g) {
+    screen.paint = [](Game& game, Graphics& g) {
         const auto& failures = MainCanvas::resources().failedPacks();
         g.setClip(0, 0, kW, kH);
         g.setColor(kBackground);
@@ -83,7 +84,7 @@ Screen DamagedData::screen() {
     };
     // Only the softkey (Escape, Backspace, a click on its label) quits: the
     // Enter that answered the sound question must not end the program.
-    screen.key = [](int, int type) {
+    screen.key = [](Game& game, int, int type) {
         if (type == GameMidlet::KEY_COMMAND) quit();
     };
     return screen;

@@ -4,6 +4,10 @@
 // may be the one holding the game's fonts and texts.
 #pragma once
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -14,7 +18,7 @@ public:
 
     static Screen screen();
     // Every frame: once a pack has failed, asks for this screen.
-    static void watch();
+    static void watch(Game& game);
 };
 
 }  // namespace game::flow

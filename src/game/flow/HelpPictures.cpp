@@ -26,11 +26,11 @@ constexpr int kCrab = 0, kFlight = 1, kFirstTarget = 2;
 constexpr int kFirstItem = kFirstTarget + static_cast<int>(HelpPictures::kTargetSprites.size());
 constexpr int kItemColumns = 4;
 
-const TextPanel::FontRef& textFont() { return Game::current().fonts[Game::FONT_TEXT]; }
+const TextPanel::FontRef& textFont(Game& game) { return game.fonts[Game::FONT_TEXT]; }
 
-const TextPanel::SpriteRef& sprite(int slot) {
+const TextPanel::SpriteRef& sprite(Game& game, int slot) {
     static const TextPanel::SpriteRef none;
-    const auto& sprites = MenuPanels::state().helpSprites;
+    const auto& sprites = game.menus.helpSprites;
     return slot >= 0 && slot < static_cast<int>(sprites.size()) ? sprites[static_cast<std::size_t>(slot)] : none;
 }
 
@@ -42,57 +42,57 @@ void card(Graphics& g, int x, int y, int w, int h) {
         g.drawRoundRect(x + i, y + i, w - 1 - 2 * i, h - 1 - 2 * i, kArc - 2 * i, kArc - 2 * i);
 }
 
-void write(Graphics& g, const std::string& text, int x, int y, int anchor) {
-    const auto& font = textFont();
+void write(Game& game, Graphics& g, const std::string& text, int x, int y, int anchor) {
+    const auto& font = textFont(game);
     if (!font) return;
     if (!font->pictureMode()) font->setTextColour(HelpPictures::kInk);
     font->drawString(g, text, x, y, anchor | Graphics::TOP);
 }
 
-int textWidth(const std::string& text) { return textFont() ? textFont()->stringWidth(text) : 0; }
-int lineHeight() { return textFont() ? textFont()->height() : 0; }
+int textWidth(Game& game, const std::string& text) { return textFont(game) ? textFont(game)->stringWidth(text) : 0; }
+int lineHeight(Game& game) { return textFont(game) ? textFont(game)->height() : 0; }
 
 // Centred on (cx, cy) by its drawing extents.
-void drawCentred(Graphics& g, int slot, int cx, int cy) {
-    const auto& s = sprite(slot);
+void drawCentred(Game& game, Graphics& g, int slot, int cx, int cy) {
+    const auto& s = sprite(game, slot);
     if (!s || !s->getCurrentAnimation()) return;
     s->draw(g, cx - s->getExtentX() / 2 + s->getRefX(), cy - s->getExtentY() / 2 + s->getRefY());
 }
 
-int spriteHeight(int slot) {
-    const auto& s = sprite(slot);
+int spriteHeight(Game& game, int slot) {
+    const auto& s = sprite(game, slot);
     return s && s->getCurrentAnimation() ? s->getExtentY() : 0;
 }
 
 // The swing stage (crab and puffer) and the crash stage (the targets), each
 // on its card with its name.
-void paintHowToPlay(Graphics& g, int top, int bottom) {
+void paintHowToPlay(Game& game, Graphics& g, int top, int bottom) {
     const int w = (kW - 3 * kGap) / 2, h = bottom - top;
-    const int captionY = top + kGap / 2, pictureTop = captionY + lineHeight() + kCaptionGap;
+    const int captionY = top + kGap / 2, pictureTop = captionY + lineHeight(game) + kCaptionGap;
     const int middle = (pictureTop + bottom - kGap / 2) / 2;
     for (int side = 0; side < 2; ++side) {
         const int x = kGap + side * (w + kGap);
         card(g, x, top, w, h);
-        write(g, Assets::text(side == 0 ? HelpPictures::kSwingStageText : HelpPictures::kCrashStageText), x + w / 2,
+        write(game, g, Assets::text(game, side == 0 ? HelpPictures::kSwingStageText : HelpPictures::kCrashStageText), x + w / 2,
               captionY, Graphics::HCENTER);
     }
-    drawCentred(g, kCrab, kGap + w / 3, middle + spriteHeight(kCrab) / 4);
-    drawCentred(g, kFlight, kGap + 3 * w / 4, middle - spriteHeight(kFlight) / 2);
+    drawCentred(game, g, kCrab, kGap + w / 3, middle + spriteHeight(game, kCrab) / 4);
+    drawCentred(game, g, kFlight, kGap + 3 * w / 4, middle - spriteHeight(game, kFlight) / 2);
     const int targets = static_cast<int>(HelpPictures::kTargetSprites.size()), perRow = targets / 2;
     const int x0 = 2 * kGap + w, cell = w / perRow;
     for (int i = 0; i < targets; ++i) {
         const int row = i / perRow, col = i % perRow;
-        drawCentred(g, kFirstTarget + i, x0 + cell * col + cell / 2, middle + (row == 0 ? -1 : 1) * (h / 5));
+        drawCentred(game, g, kFirstTarget + i, x0 + cell * col + cell / 2, middle + (row == 0 ? -1 : 1) * (h / 5));
     }
 }
 
 // Each key on its cap, and what it does beside it.
-void paintControls(Graphics& g, int top, int bottom) {
+void paintControls(Game& game, Graphics& g, int top, int bottom) {
     int capW = 0;
     for (int row = 0; row < HelpPictures::kKeyRows; ++row)
-        capW = std::max(capW, textWidth(Assets::text(HelpPictures::kFirstKeyText + 2 * row)));
+        capW = std::max(capW, textWidth(game, Assets::text(game, HelpPictures::kFirstKeyText + 2 * row)));
     capW += 2 * kKeyPad;
-    const int rowH = lineHeight() + kKeyPad, step = rowH + kRowGap;
+    const int rowH = lineHeight(game) + kKeyPad, step = rowH + kRowGap;
     const int h = std::min(bottom - top, HelpPictures::kKeyRows * step + 2 * kGap - kRowGap);
     card(g, kGap, top, kW - 2 * kGap, h);
     const int capX = 2 * kGap;
@@ -103,15 +103,15 @@ void paintControls(Graphics& g, int top, int bottom) {
         g.fillRoundRect(capX, y, capW, rowH, kArc / 2, kArc / 2);
         g.setColor(HelpPictures::kInk);
         g.drawRoundRect(capX, y, capW - 1, rowH - 1, kArc / 2, kArc / 2);
-        write(g, Assets::text(HelpPictures::kFirstKeyText + 2 * row), capX + capW / 2, y + kKeyPad / 2,
+        write(game, g, Assets::text(game, HelpPictures::kFirstKeyText + 2 * row), capX + capW / 2, y + kKeyPad / 2,
               Graphics::HCENTER);
-        write(g, Assets::text(HelpPictures::kFirstKeyText + 2 * row + 1), capX + capW + kGap, y + kKeyPad / 2,
+        write(game, g, Assets::text(game, HelpPictures::kFirstKeyText + 2 * row + 1), capX + capW + kGap, y + kKeyPad / 2,
               Graphics::LEFT);
     }
 }
 
 // The bonus items that can be offered, each with its name.
-void paintBonusItems(Graphics& g, int top, int bottom) {
+void paintBonusItems(Game& game, Graphics& g, int top, int bottom) {
     card(g, kGap, top, kW - 2 * kGap, bottom - top);
     const int cellW = (kW - 4 * kGap) / kItemColumns, cellH = (bottom - top - kGap) / 2;
     int shown = 0;
@@ -120,19 +120,19 @@ void paintBonusItems(Graphics& g, int top, int bottom) {
         if (RewardScreen::kSprites[i] < 0) continue;
         const int col = shown % kItemColumns, row = shown / kItemColumns;
         // The picture and its name as one group in the middle of the cell.
-        const int pictureH = spriteHeight(kFirstItem + shown), groupH = pictureH + kCaptionGap + lineHeight();
+        const int pictureH = spriteHeight(game, kFirstItem + shown), groupH = pictureH + kCaptionGap + lineHeight(game);
         const int cx = 2 * kGap + col * cellW + cellW / 2, y = top + kGap / 2 + row * cellH + (cellH - groupH) / 2;
-        drawCentred(g, kFirstItem + shown, cx, y + pictureH / 2);
-        write(g, Assets::text(RewardScreen::kLabels[i]), cx, y + pictureH + kCaptionGap, Graphics::HCENTER);
+        drawCentred(game, g, kFirstItem + shown, cx, y + pictureH / 2);
+        write(game, g, Assets::text(game, RewardScreen::kLabels[i]), cx, y + pictureH + kCaptionGap, Graphics::HCENTER);
         ++shown;
     }
 }
 // One, two and three pearls, each beside what earns it.
-void paintPearls(Graphics& g, int top, int bottom) {
-    const auto& sprites = MenuPanels::state().helpSprites;
+void paintPearls(Game& game, Graphics& g, int top, int bottom) {
+    const auto& sprites = game.menus.helpSprites;
     const auto& pearls = sprites.empty() ? nullptr : sprites.back();
     if (!pearls || !pearls->getCurrentAnimation()) return;
-    const int rowH = std::max(pearls->getExtentY(), lineHeight()) + kRowGap;
+    const int rowH = std::max(pearls->getExtentY(), lineHeight(game)) + kRowGap;
     const int h = std::min(bottom - top, 3 * rowH + 2 * kGap - kRowGap);
     card(g, kGap, top, kW - 2 * kGap, h);
     const int pearlsX = 2 * kGap + pearls->getExtentX() / 2, textX = 3 * kGap + pearls->getExtentX();
@@ -140,37 +140,37 @@ void paintPearls(Graphics& g, int top, int bottom) {
         const int y = top + kGap + (grade - 1) * rowH;
         if (y + rowH > top + h) break;
         pearls->setFrame(grade * HelpPictures::kPearlFramesPerGrade);
-        drawCentred(g, static_cast<int>(sprites.size()) - 1, pearlsX, y + (rowH - kRowGap) / 2);
-        write(g, Assets::text(HelpPictures::kFirstPearlText + grade - 1), textX, y + (rowH - kRowGap - lineHeight()) / 2,
+        drawCentred(game, g, static_cast<int>(sprites.size()) - 1, pearlsX, y + (rowH - kRowGap) / 2);
+        write(game, g, Assets::text(game, HelpPictures::kFirstPearlText + grade - 1), textX, y + (rowH - kRowGap - lineHeight(game)) / 2,
               Graphics::LEFT);
     }
 }
 }  // namespace
 
-void HelpPictures::load() {
-    auto& sprites = MenuPanels::state().helpSprites;
+void HelpPictures::load(Game& game) {
+    auto& sprites = game.menus.helpSprites;
     if (!sprites.empty()) return;
-    sprites.push_back(Assets::sprite(kCrabSprite, false));
-    sprites.push_back(Assets::sprite(kFlightSprite, false));
-    for (int id : kTargetSprites) sprites.push_back(Assets::sprite(id, false));
+    sprites.push_back(Assets::sprite(game, kCrabSprite, false));
+    sprites.push_back(Assets::sprite(game, kFlightSprite, false));
+    for (int id : kTargetSprites) sprites.push_back(Assets::sprite(game, id, false));
     for (int id : RewardScreen::kSprites)
-        if (id >= 0) sprites.push_back(Assets::sprite(id, false));
-    sprites.push_back(Assets::sprite(kPearlsSprite, false));
+        if (id >= 0) sprites.push_back(Assets::sprite(game, id, false));
+    sprites.push_back(Assets::sprite(game, kPearlsSprite, false));
 }
 
-void HelpPictures::paint(Graphics& g, int menu, const TextPanel& p) {
+void HelpPictures::paint(Game& game, Graphics& g, int menu, const TextPanel& p) {
     const int text = p.contentTop() + p.contentHeight();
     const int top = text + kGap, bottom = kH - MainCanvas::state().softkeyBarHeight - kGap / 2;
     g.setClip(0, 0, kW, kH);
     switch (menu) {
     case kHelpMenu:
-        if (auto image = Assets::image(kHelpPicture))
+        if (auto image = Assets::image(game, kHelpPicture))
             g.drawImage(image, kW / 2, std::max(top, (text + kH - image->getHeight()) / 2), Graphics::HCENTER | Graphics::TOP);
         break;
-    case kPearlsPage: paintPearls(g, top, bottom); break;
-    case kHowToPlayPage: paintHowToPlay(g, top, bottom); break;
-    case kControlsPage: paintControls(g, top, bottom); break;
-    case kBonusItemsPage: paintBonusItems(g, top, bottom); break;
+    case kPearlsPage: paintPearls(game, g, top, bottom); break;
+    case kHowToPlayPage: paintHowToPlay(game, g, top, bottom); break;
+    case kControlsPage: paintControls(game, g, top, bottom); break;
+    case kBonusItemsPage: paintBonusItems(game, g, top, bottom); break;
     default: break;
     }
 }

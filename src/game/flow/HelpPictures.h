@@ -14,6 +14,10 @@ namespace game {
 class TextPanel;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 class HelpPictures {
@@ -36,9 +40,9 @@ public:
     static constexpr int kMargin = 24;
 
     // Reads the sprites (the data loader's menus are built).
-    static void load();
+    static void load(Game& game);
     // Draws menu's pictures under the panel's text, if it has any.
-    static void paint(javax::microedition::lcdui::Graphics& g, int menu, const TextPanel& p);
+    static void paint(Game& game, javax::microedition::lcdui::Graphics& g, int menu, const TextPanel& p);
 };
 
 }  // namespace game::flow

@@ -28,37 +28,35 @@ constexpr int kPictureCount = static_cast<int>(IntroStory::kPages.size() * Intro
 
 enum Phase : int { OPEN = 0, WAIT, BOX_OPENING, BOX_SHOWN, BOX_CLOSING, NEXT_PICTURE, NEXT_PAGE, CLOSE };
 
-const BitmapFont* captionFont() { return Game::current().fonts[Game::FONT_TEXT].get(); }
+const BitmapFont* captionFont(Game& game) { return game.fonts[Game::FONT_TEXT].get(); }
 
 // The picture stands above the caption, which opens under it.
 constexpr int kPictureY = kH / 2 - 70, kCaptionGap = 20;
 
-void drawPicture(Graphics& g, int page, int picture, int dx, int dy) {
+void drawPicture(Game& game, Graphics& g, int page, int picture, int dx, int dy) {
     if (page < 0 || page >= static_cast<int>(IntroStory::kPages.size())) return;
     const int id = IntroStory::kPages[static_cast<std::size_t>(page)][static_cast<std::size_t>(picture)];
-    if (auto image = Assets::image(id)) g.drawImage(image, kW / 2 + dx, kPictureY + dy, Graphics::HCENTER | Graphics::VCENTER);
+    if (auto image = Assets::image(game, id)) g.drawImage(image, kW / 2 + dx, kPictureY + dy, Graphics::HCENTER | Graphics::VCENTER);
 }
 
 // Where the caption box starts: under the tallest picture of the story.
-int captionTop() {
+int captionTop(Game& game) {
     int bottom = kPictureY;
     for (const auto& page : IntroStory::kPages)
         for (const int id : page)
-            if (auto image = Assets::image(id)) bottom = std::max(bottom, kPictureY + image->getHeight() / 2);
+            if (auto image = Assets::image(game, id)) bottom = std::max(bottom, kPictureY + image->getHeight() / 2);
     return std::min(bottom + kCaptionGap, kH - 150);
 }
 }  // namespace
 
-IntroStory::State& IntroStory::state() { return Game::current().intro; }
-
-void IntroStory::endPhase() {
-    State& s = state();
+void IntroStory::endPhase(Game& game) {
+    State& s = game.intro;
     s.clock = 0;
     switch (s.phase) {
     case OPEN: s.phase = WAIT; break;
     case WAIT: {
-        const std::string caption = s.caption < kPictureCount ? Assets::text(kFirstCaption + s.caption) : "";
-        const BitmapFont* font = captionFont();
+        const std::string caption = s.caption < kPictureCount ? Assets::text(game, kFirstCaption + s.caption) : "";
+        const BitmapFont* font = captionFont(game);
         if (!caption.empty() && font) {
             s.lines = TextPanel::wrap(caption, *font, kW - 2 * kBoxInset - 2 * kTextMargin);
             // One more row for the prompt.
@@ -94,41 +92,41 @@ void IntroStory::endPhase() {
     }
 }
 
-void IntroStory::advance(int ms) {
-    State& s = state();
+void IntroStory::advance(Game& game, int ms) {
+    State& s = game.intro;
     if (s.over) return;
     s.clock += std::max(ms, 0);
     while (!s.over && s.phase != BOX_SHOWN && s.clock >= kPhaseMs[static_cast<std::size_t>(s.phase)]) {
         const int rest = s.clock - kPhaseMs[static_cast<std::size_t>(s.phase)];
-        endPhase();
+        endPhase(game);
         s.clock = rest;
     }
     // The page waits for the player.
     if (s.phase == BOX_SHOWN) s.clock = std::min(s.clock, kPhaseMs[BOX_SHOWN]);
 }
 
-void IntroStory::turnPage() {
-    State& s = state();
+void IntroStory::turnPage(Game& game) {
+    State& s = game.intro;
     if (s.over || s.phase != BOX_SHOWN) return;
-    endPhase();
+    endPhase(game);
 }
 
-void IntroStory::paint(Graphics& g) {
-    const State& s = state();
+void IntroStory::paint(Game& game, Graphics& g) {
+    const State& s = game.intro;
     g.setClip(0, 0, kW, kH);
     // The tide pool the story tells of, behind its pictures.
-    MenuBackground::draw(g);
+    MenuBackground::draw(game, g);
     const int t = s.clock, length = kPhaseMs[static_cast<std::size_t>(s.phase)];
     if (s.phase == NEXT_PICTURE) {
         const int shift = kW * t / length;
-        drawPicture(g, s.page, s.picture - 1, -shift, 0);
-        drawPicture(g, s.page, s.picture, kW - shift, 0);
+        drawPicture(game, g, s.page, s.picture - 1, -shift, 0);
+        drawPicture(game, g, s.page, s.picture, kW - shift, 0);
     } else if (s.phase == NEXT_PAGE) {
         const int shift = kH * t / length;
-        drawPicture(g, s.page - 1, static_cast<int>(kPages[0].size()) - 1, 0, -shift);
-        drawPicture(g, s.page, 0, 0, kH - shift);
+        drawPicture(game, g, s.page - 1, static_cast<int>(kPages[0].size()) - 1, 0, -shift);
+        drawPicture(game, g, s.page, 0, 0, kH - shift);
     } else {
-        drawPicture(g, s.page, s.picture, 0, 0);
+        drawPicture(game, g, s.page, s.picture, 0, 0);
     }
     // The loading colour recedes at the start and comes back at the end.
     if (s.phase == OPEN) PanelWindow::revealLoading(g, t * 300 / length, 2);
@@ -138,11 +136,11 @@ void IntroStory::paint(Graphics& g) {
     if (s.phase == BOX_OPENING) h = s.boxHeight * t / length;
     if (s.phase == BOX_SHOWN) h = s.boxHeight;
     if (s.phase == BOX_CLOSING) h = s.boxHeight - s.boxHeight * t / length;
-    const BitmapFont* font = captionFont();
+    const BitmapFont* font = captionFont(game);
     if (h <= 0 || !font) return;
     // A paper card under the picture that unrolls downwards; the text keeps
     // its margin inside the card.
-    const int top = captionTop(), left = kBoxInset, width = kW - 2 * kBoxInset;
+    const int top = captionTop(game), left = kBoxInset, width = kW - 2 * kBoxInset;
     g.setColor(kBoxColour);
     g.fillRoundRect(left, top, width, h, 12, 12);
     g.setColor(kInkColour);
@@ -152,7 +150,7 @@ void IntroStory::paint(Graphics& g) {
     for (std::size_t i = 0; i < s.lines.size(); ++i)
         font->drawString(g, s.lines[i], left + kTextMargin, top + 8 + static_cast<int>(i) * font->height(),
                          Graphics::TOP | Graphics::LEFT);
-    const std::string prompt = Assets::text(kNextPageText);
+    const std::string prompt = Assets::text(game, kNextPageText);
     font->drawString(g, prompt, left + width - kTextMargin - font->stringWidth(prompt),
                      top + 8 + static_cast<int>(s.lines.size()) * font->height() + 4, Graphics::TOP | Graphics::LEFT);
     g.setClip(0, 0, kW, kH);
@@ -160,32 +158,32 @@ void IntroStory::paint(Graphics& g) {
 
 Screen IntroStory::screen() {
     Screen screen;
-    screen.enter = [] {
+    screen.enter = [](Game& game) {
         MainCanvas::clearSoftkeys();
         MainCanvas::setSoftkey(CMD_SKIP, 0);
         SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
-        state() = State{};
+        game.intro = State{};
     };
-    screen.update = [](int frameMs) {
-        State& s = state();
+    screen.update = [](Game& game, int frameMs) {
+        State& s = game.intro;
         if (s.delay > 0) {
             s.delay--;
         } else {
-            advance(frameMs);
+            advance(game, frameMs);
         }
         if (s.over || s.skipped) {
-            Game::current().progress.progressFlags[kIntroSeenFlag] = true;
-            LoadingScreen::loadThen(STATE_LEVEL_SELECT_INTRO);
+            game.progress.progressFlags[kIntroSeenFlag] = true;
+            LoadingScreen::loadThen(game, STATE_LEVEL_SELECT_INTRO);
             s.over = true;
         }
     };
     screen.paint = paint;
-    screen.key = [](int key, int type) {
-        if (type == GameMidlet::KEY_COMMAND && key == CMD_SKIP) state().skipped = true;
-        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') turnPage();
+    screen.key = [](Game& game, int key, int type) {
+        if (type == GameMidlet::KEY_COMMAND && key == CMD_SKIP) game.intro.skipped = true;
+        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') turnPage(game);
     };
-    screen.pointer = [](int, int, int type) {
-        if (type == GameMidlet::POINTER_PRESS) turnPage();
+    screen.pointer = [](Game& game, int, int, int type) {
+        if (type == GameMidlet::POINTER_PRESS) turnPage(game);
     };
     return screen;
 }

@@ -13,6 +13,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -37,17 +41,16 @@ public:
         int boxHeight = 0;
         bool over = false, skipped = false;
     };
-    static State& state();
 
     static Screen screen();
     // Advances the story by ms.
-    static void advance(int ms);
+    static void advance(Game& game, int ms);
     // FIRE or a click: a shown caption closes and the story goes on.
-    static void turnPage();
-    static void paint(javax::microedition::lcdui::Graphics& g);
+    static void turnPage(Game& game);
+    static void paint(Game& game, javax::microedition::lcdui::Graphics& g);
 
 private:
-    static void endPhase();
+    static void endPhase(Game& game);
 };
 
 }  // namespace game::flow

@@ -25,12 +25,12 @@ namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kInfoInk = 0x1B1B2F;
 
-int gradeOf(int level) {
+int gradeOf(Game& game, int level) {
     if (level < 1 || level > LevelBrowser::kLevels) return 0;
-    return Game::current().progress.levelGrade[static_cast<std::size_t>(level)];
+    return game.progress.levelGrade[static_cast<std::size_t>(level)];
 }
 
-int stride() { return LevelBrowser::state().cardWidth + LevelBrowser::kCardGap; }
+int stride(Game& game) { return game.browser.cardWidth + LevelBrowser::kCardGap; }
 
 int frameCount(const SpriteSheet& s) {
     const auto& a = s.getCurrentAnimation();
@@ -44,15 +44,13 @@ void drawFrame(Graphics& g, const LevelBrowser::SpriteRef& s, int f, int x, int 
     s->draw(g, x, y);
 }
 
-const std::shared_ptr<BitmapFont>& infoFont() { return Game::current().fonts[Game::FONT_TEXT]; }
+const std::shared_ptr<BitmapFont>& infoFont(Game& game) { return game.fonts[Game::FONT_TEXT]; }
 
 // The hint for a player who has not finished level 1 yet.
-int hintText() {
-    return Game::current().progress.selectedLevel == 1 ? LevelBrowser::kHintText : LevelBrowser::kFindLevelOneText;
+int hintText(Game& game) {
+    return game.progress.selectedLevel == 1 ? LevelBrowser::kHintText : LevelBrowser::kFindLevelOneText;
 }
 }  // namespace
-
-LevelBrowser::State& LevelBrowser::state() { return Game::current().browser; }
 
 void LevelBrowser::splitTitles(const std::string& text, std::array<std::string, kLevels + 1>& titles) {
     std::fill(titles.begin(), titles.end(), std::string());
@@ -65,71 +63,73 @@ void LevelBrowser::splitTitles(const std::string& text, std::array<std::string, 
     }
 }
 
-void LevelBrowser::prepare() {
-    State& s = state();
+void LevelBrowser::prepare(Game& game) {
+    State& s = game.browser;
     s.cardWidth = std::clamp(kW * 85 / 100, 256, 360);
     s.cardHeight = std::clamp(kH * 90 / 100, 320, 440);
     s.infoMode = INFO_IDLE;
     s.infoClock = 0;
     s.infoLevel = -1;
-    Game::current().screenBuffer.backgroundDirty = true;
+    game.screenBuffer.backgroundDirty = true;
 }
 
-bool LevelBrowser::loadStep(int step, bool withIntro) {
-    State& s = state();
+bool LevelBrowser::loadStep(Game& game, int step, bool withIntro) {
+    State& s = game.browser;
     if (step == 0) {
         if (!s.titlesRead) {
-            splitTitles(Assets::text(kTitlesText), s.titles);
+            splitTitles(Assets::text(game, kTitlesText), s.titles);
             s.titlesRead = true;
         }
         for (std::size_t i = 0; i < s.frameTiles.size(); ++i)
-            if (!s.frameTiles[i]) s.frameTiles[i] = Assets::sprite(kFrameTiles[i], false);
-        if (!s.filler) s.filler = Assets::sprite(kFiller, true);
-        if (!s.marker) s.marker = Assets::sprite(kMarker, true);
-        if (!s.lock) s.lock = Assets::sprite(kLock, false);
-        if (!s.nameTag) s.nameTag = Assets::sprite(kNameTag, false);
-        if (!s.pearls) s.pearls = Assets::sprite(kPearls, false);
+            if (!s.frameTiles[i]) s.frameTiles[i] = Assets::sprite(game, kFrameTiles[i], false);
+        if (!s.filler) s.filler = Assets::sprite(game, kFiller, true);
+        if (!s.marker) s.marker = Assets::sprite(game, kMarker, true);
+        if (!s.lock) s.lock = Assets::sprite(game, kLock, false);
+        if (!s.nameTag) s.nameTag = Assets::sprite(game, kNameTag, false);
+        if (!s.pearls) s.pearls = Assets::sprite(game, kPearls, false);
         return false;
     }
     if (step <= kGroups) {
         const int g = step - 1;
         if (!s.cards[static_cast<std::size_t>(g)]) {
-            s.cards[static_cast<std::size_t>(g)] = Assets::sprite(kCards[static_cast<std::size_t>(g)], false);
+            s.cards[static_cast<std::size_t>(g)] = Assets::sprite(game, kCards[static_cast<std::size_t>(g)], false);
             for (int level = 3 * g + 1; level <= 3 * g + 3; ++level)
-                s.icons[static_cast<std::size_t>(level)] = Assets::sprite(kIcons[static_cast<std::size_t>(level)], true);
+                s.icons[static_cast<std::size_t>(level)] = Assets::sprite(game, kIcons[static_cast<std::size_t>(level)], true);
         }
         return false;
     }
     // The last step places the band.
-    const format::Progress& p = Game::current().progress;
+    const format::Progress& p = game.progress;
     const int level = std::clamp(p.selectedLevel, 1, kLevels);
     const bool hint = p.levelGrade[1] < 2;
     if (withIntro)
-        s.offset = offsetFor(level) - kW * 256;
+        s.offset = offsetFor(game, level) - kW * 256;
     else if (!hint)
-        s.offset = offsetFor(level);
+        s.offset = offsetFor(game, level);
     s.target = s.offset;
     s.scrollMs = 0;
-    if (hint) showHint();
-    if (hint || withIntro) scrollTo(level, kScrollMs);
+    if (hint) showHint(game);
+    if (hint || withIntro) scrollTo(game, level, kScrollMs);
     return true;
 }
 
-int LevelBrowser::offsetFor(int level) {
-    const State& s = state();
-    return (((level - 1) / 3) * stride() - (kW - s.cardWidth) / 2) * 256;
+bool LevelBrowser::settled(const Game& game) { return game.browser.offset == game.browser.target; }
+
+int LevelBrowser::offsetFor(Game& game, int level) {
+    const State& s = game.browser;
+    return (((level - 1) / 3) * stride(game) - (kW - s.cardWidth) / 2) * 256;
 }
 
-void LevelBrowser::scrollTo(int level, int durationMs) {
-    State& s = state();
+void LevelBrowser::scrollTo(Game& game, int level, int durationMs) {
+    State& s = game.browser;
     s.scrollFrom = s.offset;
-    s.target = offsetFor(level);
+    s.target = offsetFor(game, level);
     s.scrollMs = std::max(durationMs, 1);
     s.scrollElapsed = 0;
 }
 
-void LevelBrowser::scroll(int ms) {
-    State& s = state();
+void LevelBrowser::scroll(Game& game, int ms) {
+    State& s = game.browser;
     if (s.offset == s.target) return;
     // By elapsed time, so that it ends exactly on the target.
     s.scrollElapsed = std::min(s.scrollElapsed + std::max(ms, 0), s.scrollMs);
@@ -138,8 +138,8 @@ void LevelBrowser::scroll(int ms) {
                                               : static_cast<int>(s.scrollFrom + span * s.scrollElapsed / s.scrollMs);
 }
 
-void LevelBrowser::move(int direction) {
-    format::Progress& p = Game::current().progress;
+void LevelBrowser::move(Game& game, int direction) {
+    format::Progress& p = game.progress;
     const int level = std::clamp(p.selectedLevel, 1, kLevels);
     bool leaves, wrapped;
     int next;
@@ -153,49 +153,49 @@ void LevelBrowser::move(int direction) {
         next = wrapped ? 1 : level + 1;
     }
     p.selectedLevel = next;
-    if (leaves) scrollTo(next, wrapped ? kWrapScrollMs : kScrollMs);
+    if (leaves) scrollTo(game, next, wrapped ? kWrapScrollMs : kScrollMs);
     // The hint follows the selection.
-    if (Popup::visible() && Popup::state().marked) showHintText();
+    if (Popup::visible(game) && game.popup.marked) showHintText(game);
 }
 
 // The hint stands in the strip above the band: the room below it is the
 // info box's.
-void LevelBrowser::showHintText() {
-    Popup::show(Assets::text(hintText()));
-    Popup::moveTo((bandTop() - Popup::state().extra) / 2);
+void LevelBrowser::showHintText(Game& game) {
+    Popup::show(game, Assets::text(game, hintText(game)));
+    Popup::moveTo(game, (bandTop(game) - game.popup.extra) / 2);
 }
 
-void LevelBrowser::showHint() {
-    showHintText();
-    Popup::open();
-    Popup::state().marked = true;
+void LevelBrowser::showHint(Game& game) {
+    showHintText(game);
+    Popup::open(game);
+    game.popup.marked = true;
 }
 
-std::string LevelBrowser::infoText(int level) {
-    const int grade = gradeOf(level);
+std::string LevelBrowser::infoText(Game& game, int level) {
+    const int grade = gradeOf(game, level);
     // Locked until the level before is finished.
     if (grade == 0)
-        return Assets::text(kLockedText) + (gradeOf(level - 1) == 1 ? Assets::text(kOpensAfterText) : std::string());
+        return Assets::text(game, kLockedText) + (gradeOf(game, level - 1) == 1 ? Assets::text(game, kOpensAfterText) : std::string());
     // The name is on the tag already: the box says what to do and how it went.
-    std::string text = LevelFacts::goalLine(level);
+    std::string text = LevelFacts::goalLine(game, level);
     auto line = [&text](const std::string& more) { text += (text.empty() ? "" : "\\n") + more; };
     if (grade == 1) {
         // A first play starts without a briefing, so the box tells what is new.
-        if (const std::string fresh = LevelFacts::newLine(level); !fresh.empty()) line(fresh);
-        line(Assets::text(kNotPlayedText));
+        if (const std::string fresh = LevelFacts::newLine(game, level); !fresh.empty()) line(fresh);
+        line(Assets::text(game, kNotPlayedText));
     } else {
         // The alternative finish is a finish: three pearls.
         const int pearls = grade == 5 ? 3 : std::min(grade - 1, 3);
-        const int best = Game::current().progress.levelScore[static_cast<std::size_t>(level)];
-        line(Assets::text(kPearlsText) + " " + std::to_string(pearls) + "/3   " + Assets::text(kBestScoreText) + " " +
+        const int best = game.progress.levelScore[static_cast<std::size_t>(level)];
+        line(Assets::text(game, kPearlsText) + " " + std::to_string(pearls) + "/3   " + Assets::text(game, kBestScoreText) + " " +
              std::to_string(best));
     }
     return text;
 }
 
-void LevelBrowser::updateInfo(int ms) {
-    State& s = state();
-    const int level = Game::current().progress.selectedLevel;
+void LevelBrowser::updateInfo(Game& game, int ms) {
+    State& s = game.browser;
+    const int level = game.progress.selectedLevel;
     // Capped: the box may stay shown for as long as the player likes.
     s.infoClock = std::min(s.infoClock + std::max(ms, 0), 1 << 20);
     switch (s.infoMode) {
@@ -204,8 +204,8 @@ void LevelBrowser::updateInfo(int ms) {
             s.infoLevel = level;
             s.infoClock = 0;
         } else if (s.infoClock >= kRestMs) {
-            const auto& font = infoFont();
-            s.infoLines = font ? TextPanel::wrap(infoText(level), *font, kW - 270) : std::vector<std::string>{};
+            const auto& font = infoFont(game);
+            s.infoLines = font ? TextPanel::wrap(infoText(game, level), *font, kW - 270) : std::vector<std::string>{};
             s.infoHeight = static_cast<int>(s.infoLines.size()) * (font ? font->height() : 0) + 5;
             s.infoMode = INFO_OPENING;
             s.infoClock = 0;
@@ -232,26 +232,26 @@ void LevelBrowser::updateInfo(int ms) {
     }
 }
 
-void LevelBrowser::updateSprites(int ms) {
-    State& s = state();
+void LevelBrowser::updateSprites(Game& game, int ms) {
+    State& s = game.browser;
     if (s.filler) s.filler->update(ms);
     if (s.marker) s.marker->update(ms);
-    const int level = Game::current().progress.selectedLevel;
+    const int level = game.progress.selectedLevel;
     if (level >= 1 && level <= kLevels && s.icons[static_cast<std::size_t>(level)])
         s.icons[static_cast<std::size_t>(level)]->update(ms);
 }
 
-int LevelBrowser::bandTop() { return (kH - state().cardHeight) / 2; }
+int LevelBrowser::bandTop(Game& game) { return (kH - game.browser.cardHeight) / 2; }
 
-int LevelBrowser::firstVisibleGroup() { return FixedMath::floorDiv(state().offset >> 8, stride()); }
+int LevelBrowser::firstVisibleGroup(Game& game) { return FixedMath::floorDiv(game.browser.offset >> 8, stride(game)); }
 
-void LevelBrowser::draw(Graphics& g, int dy) {
-    const State& s = state();
+void LevelBrowser::draw(Game& game, Graphics& g, int dy) {
+    const State& s = game.browser;
     g.setClip(0, 0, kW, kH);
-    const int first = firstVisibleGroup();
-    for (int group = first; group < first + 4; ++group) drawCard(g, group, group * stride() - (s.offset >> 8), dy);
+    const int first = firstVisibleGroup(game);
+    for (int group = first; group < first + 4; ++group) drawCard(game, g, group, group * stride(game) - (s.offset >> 8), dy);
     // Above and below the band.
-    const int top = bandTop() + dy, bottom = top + s.cardHeight;
+    const int top = bandTop(game) + dy, bottom = top + s.cardHeight;
     if (const SpriteRef& fill = s.frameTiles[8]) {
         const int half = kTileStep / 2;
         for (int x = 0; x < kW; x += kTileStep) {
@@ -261,13 +261,13 @@ void LevelBrowser::draw(Graphics& g, int dy) {
     }
 }
 
-void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
-    const State& s = state();
-    const int top = bandTop() + dy, centre = top + s.cardHeight / 2;
+void LevelBrowser::drawCard(Game& game, Graphics& g, int group, int x, int dy) {
+    const State& s = game.browser;
+    const int top = bandTop(game) + dy, centre = top + s.cardHeight / 2;
     if (s.filler)
-        for (int tx = x; tx < x + stride(); tx += kTileStep) s.filler->draw(g, tx, top);
+        for (int tx = x; tx < x + stride(game); tx += kTileStep) s.filler->draw(g, tx, top);
     // The band's edges.
-    for (int tx = x, column = 0; tx < x + stride(); tx += kTileStep, column = (column + 1) & 3) {
+    for (int tx = x, column = 0; tx < x + stride(game); tx += kTileStep, column = (column + 1) & 3) {
         drawFrame(g, s.frameTiles[static_cast<std::size_t>(column)], 0, tx, top);
         drawFrame(g, s.frameTiles[static_cast<std::size_t>(4 + column)], 0, tx, top + s.cardHeight);
     }
@@ -276,7 +276,7 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
     if (!card) return;
     card->draw(g, x, centre);
 
-    const int selected = Game::current().progress.selectedLevel;
+    const int selected = game.progress.selectedLevel;
     const FrameBoxes boxes(*card, 0);
     bool tagFound = false;
     int tagX = 0, tagY = 0;
@@ -293,7 +293,7 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
         if (box.kind < 0 || box.kind > 2) continue;
         const int level = 3 * group + 1 + box.kind;
         const int ix = x + box.x, iy = centre + box.y;
-        const int grade = gradeOf(level);
+        const int grade = gradeOf(game, level);
         const bool isSelected = level == selected;
         if (isSelected && grade > 0 && s.marker) s.marker->draw(g, ix, iy);
         // Every locked level shows its lock, selected or not.
@@ -311,26 +311,26 @@ void LevelBrowser::drawCard(Graphics& g, int group, int x, int dy) {
         if (grade == 0) drawFrame(g, s.lock, 1, ix, iy);
         // The selected node's number is on its name tag, which covers this spot.
         if (icon && icon->getCurrentAnimation() && !isSelected)
-            drawLevelNumber(g, level, ix, iy + icon->getExtentY() - icon->getRefY());
+            drawLevelNumber(game, g, level, ix, iy + icon->getExtentY() - icon->getRefY());
         if (isSelected) {
-            state().selectedX = ix;
-            state().selectedY = iy;
+            game.browser.selectedX = ix;
+            game.browser.selectedY = iy;
         }
     }
     if (tagFound)
-        drawNameTag(g, tagX, tagY,
+        drawNameTag(game, g, tagX, tagY,
                     std::to_string(selected) + ". " + s.titles[static_cast<std::size_t>(std::clamp(selected, 0, kLevels))]);
 }
 
-void LevelBrowser::drawLevelNumber(Graphics& g, int level, int x, int iconBottom) {
-    const auto& font = Game::current().fonts[Game::FONT_ITEMS];
+void LevelBrowser::drawLevelNumber(Game& game, Graphics& g, int level, int x, int iconBottom) {
+    const auto& font = game.fonts[Game::FONT_ITEMS];
     if (!font) return;
     font->drawString(g, std::to_string(level), x, iconBottom - font->height() / 2, Graphics::TOP | Graphics::HCENTER);
 }
 
-void LevelBrowser::drawNameTag(Graphics& g, int x, int y, const std::string& title) {
-    const State& s = state();
-    const auto& font = infoFont();
+void LevelBrowser::drawNameTag(Game& game, Graphics& g, int x, int y, const std::string& title) {
+    const State& s = game.browser;
+    const auto& font = infoFont(game);
     const int w = font ? font->stringWidth(title) + 8 : 8;
     const int h = std::max(font ? font->height() + 4 : 0, 28);
     drawFrame(g, s.nameTag, 0, x, y);
@@ -340,10 +340,10 @@ void LevelBrowser::drawNameTag(Graphics& g, int x, int y, const std::string& tit
     drawFrame(g, s.nameTag, 1, x + w, y);
 }
 
-void LevelBrowser::drawInfo(Graphics& g) {
-    const State& s = state();
+void LevelBrowser::drawInfo(Game& game, Graphics& g) {
+    const State& s = game.browser;
     if (s.infoMode == INFO_IDLE || s.infoLines.empty()) return;
-    const auto& font = infoFont();
+    const auto& font = infoFont(game);
     if (!font) return;
     // The box rises out of the band's lower edge while it opens and sinks
     // back while it closes; the rope edges sit outside the text.
@@ -355,7 +355,7 @@ void LevelBrowser::drawInfo(Graphics& g) {
     // too tall for the room below rises over the band's foot instead of
     // running off the screen.
     const int w = kW - 250, x = (kW - w) / 2;
-    const int top = std::min(bandTop() + s.cardHeight + 4, kH - full - 2);
+    const int top = std::min(bandTop(game) + s.cardHeight + 4, kH - full - 2);
     const int y = top - full + shown;
     g.setClip(x, top, w, shown + 6);
     for (int tx = x; tx < x + w; tx += kTileStep) {

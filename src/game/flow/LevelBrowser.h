@@ -22,6 +22,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 class LevelBrowser {
@@ -70,53 +74,52 @@ public:
         // Where the selected level's icon was last drawn (the pointer aims at it).
         int selectedX = -1000, selectedY = -1000;
     };
-    static State& state();
 
     // "a|b|c" into titles 1, 2, 3 ...; at most 27, the rest stay empty.
     static void splitTitles(const std::string& text, std::array<std::string, kLevels + 1>& titles);
 
     // The card size for the screen; the cached background marked.
-    static void prepare();
+    static void prepare(Game& game);
     // One loading sub-step (0, 1, ...); true when the last one ran.
     // withIntro: the band scrolls in from the left instead of standing.
-    static bool loadStep(int step, bool withIntro);
+    static bool loadStep(Game& game, int step, bool withIntro);
 
     // The band offset (24.8) that centres the card of a level.
-    static int offsetFor(int level);
-    static void scrollTo(int level, int durationMs);
-    static void scroll(int ms);
-    static bool settled() { return state().offset == state().target; }
+    static int offsetFor(Game& game, int level);
+    static void scrollTo(Game& game, int level, int durationMs);
+    static void scroll(Game& game, int ms);
+    static bool settled(const Game& game);
     // One level back (-1) or forward (+1), wrapping; the band scrolls when
     // the move leaves the card.
-    static void move(int direction);
+    static void move(Game& game, int direction);
 
     // The hint for a player who has not finished level 1: opened in the
     // pop-up and marked so that it follows the selection.
-    static void showHint();
+    static void showHint(Game& game);
     // The hint's text for the selection, in the strip above the band.
-    static void showHintText();
+    static void showHintText(Game& game);
 
     // The info box's clock and mode.
-    static void updateInfo(int ms);
+    static void updateInfo(Game& game, int ms);
     // The info text of a level (its name is on the tag): its goal, and its
     // pearls and best score or that it waits to be played; for a locked
     // one text 4, with text 3 when the level before is open.
-    static std::string infoText(int level);
+    static std::string infoText(Game& game, int level);
 
     // The band (shifted down by dy while it slides in), cards, icons and
     // name tag; the info box.
-    static void draw(Graphics& g, int dy = 0);
-    static void drawCard(Graphics& g, int group, int x, int dy);
-    static void drawInfo(Graphics& g);
-    static void updateSprites(int ms);
-    static int bandTop();
+    static void draw(Game& game, Graphics& g, int dy = 0);
+    static void drawCard(Game& game, Graphics& g, int group, int x, int dy);
+    static void drawInfo(Game& game, Graphics& g);
+    static void updateSprites(Game& game, int ms);
+    static int bandTop(Game& game);
     // The group whose card or gap lies under the left screen edge.
-    static int firstVisibleGroup();
+    static int firstVisibleGroup(Game& game);
 
 private:
-    static void drawNameTag(Graphics& g, int x, int y, const std::string& title);
+    static void drawNameTag(Game& game, Graphics& g, int x, int y, const std::string& title);
     // The level's number on its node, over the icon's lower edge.
-    static void drawLevelNumber(Graphics& g, int level, int x, int iconBottom);
+    static void drawLevelNumber(Game& game, Graphics& g, int level, int x, int iconBottom);
 };
 
 }  // namespace game::flow

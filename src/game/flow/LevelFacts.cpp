@@ -54,10 +54,8 @@ void readMap(const LevelMap& map, LevelFacts::Level& l, bool swing) {
 }
 }  // namespace
 
-LevelFacts::State& LevelFacts::state() { return Game::current().levelFacts; }
-
-void LevelFacts::readFile(std::span<const std::uint8_t> file) {
-    State& s = state();
+void LevelFacts::readFile(Game& game, std::span<const std::uint8_t> file) {
+    State& s = game.levelFacts;
     s.read = true;
     s.levels = {};
     LevelMap table;
@@ -83,25 +81,25 @@ void LevelFacts::readFile(std::span<const std::uint8_t> file) {
     }
 }
 
-const LevelFacts::Level& LevelFacts::of(int level) {
-    State& s = state();
+const LevelFacts::Level& LevelFacts::of(Game& game, int level) {
+    State& s = game.levelFacts;
     if (!s.read) {
         const auto bytes = MainCanvas::resourceBytes(kLevelFile);
         MainCanvas::dropPackCache();
-        if (bytes) readFile(*bytes);
+        if (bytes) readFile(game, *bytes);
         s.read = true;
     }
     return s.levels[static_cast<std::size_t>(std::clamp(level, 0, kLevels))];
 }
 
-std::vector<int> LevelFacts::novelties(int level) {
-    const Level& l = of(level);
+std::vector<int> LevelFacts::novelties(Game& game, int level) {
+    const Level& l = of(game, level);
     std::vector<int> texts;
     if (!l.known) return texts;
     bool bonusSeen = false, finaleSeen = false, themeSeen = false, dropSeen = false;
     std::uint32_t kindsSeen = 0;
     for (int earlier = 1; earlier < level; ++earlier) {
-        const Level& e = of(earlier);
+        const Level& e = of(game, earlier);
         bonusSeen |= e.bonus;
         finaleSeen |= e.finale;
         themeSeen |= e.theme == l.theme;
@@ -123,18 +121,18 @@ std::vector<int> LevelFacts::novelties(int level) {
     return texts;
 }
 
-std::string LevelFacts::goalLine(int level) {
-    const Level& l = of(level);
+std::string LevelFacts::goalLine(Game& game, int level) {
+    const Level& l = of(game, level);
     if (!l.known) return "";
-    return fill(Assets::text(l.bonus ? kGoalBubblesText : kGoalTargetsText), l.goal, l.all);
+    return fill(Assets::text(game, l.bonus ? kGoalBubblesText : kGoalTargetsText), l.goal, l.all);
 }
 
-std::string LevelFacts::newLine(int level) {
+std::string LevelFacts::newLine(Game& game, int level) {
     std::string line;
-    for (const int text : novelties(level)) {
-        const std::string t = Assets::text(text);
+    for (const int text : novelties(game, level)) {
+        const std::string t = Assets::text(game, text);
         if (t.empty()) continue;
-        line += (line.empty() ? Assets::text(kNewText) + " " : " ") + t;
+        line += (line.empty() ? Assets::text(game, kNewText) + " " : " ") + t;
     }
     return line;
 }

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 class LevelFacts {
@@ -43,22 +47,21 @@ public:
         bool read = false;
         std::array<Level, kLevels + 1> levels{};
     };
-    static State& state();
 
     // Every level's facts from a whole level file; a map that does not read
     // leaves its level unknown.
-    static void readFile(std::span<const std::uint8_t> file);
+    static void readFile(Game& game, std::span<const std::uint8_t> file);
     // The facts of a level (1..27), read from the game's level file the
     // first time.
-    static const Level& of(int level);
+    static const Level& of(Game& game, int level);
     // The text ids of what the level brings first, in the order a player
     // meets them (the stage, the theme, the drop, the objects), at most
     // kMaxNovelties.
-    static std::vector<int> novelties(int level);
+    static std::vector<int> novelties(Game& game, int level);
     // "Goal: ..." for the level, or "" when it is unknown.
-    static std::string goalLine(int level);
+    static std::string goalLine(Game& game, int level);
     // "New here: ..." for the level, or "" when nothing is new.
-    static std::string newLine(int level);
+    static std::string newLine(Game& game, int level);
 };
 
 }  // namespace game::flow

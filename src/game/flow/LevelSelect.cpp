@@ -31,15 +31,15 @@ void setSoftkeys() {
     MainCanvas::setSoftkey(CMD_SELECT_LEVEL, 2);
 }
 
-void prepareBrowser() {
-    LevelBrowser::prepare();
-    LevelSelect::state() = {};
+void prepareBrowser(Game& game) {
+    LevelBrowser::prepare(game);
+    game.levelSelect = {};
 }
 
-void onKey(int key, int type) {
-    LevelSelect::State& s = LevelSelect::state();
+void onKey(Game& game, int key, int type) {
+    LevelSelect::State& s = game.levelSelect;
     if (type == GameMidlet::KEY_COMMAND) {
-        if (key == CMD_PAUSE) StateMachine::gotoMenu(MENU_PAUSE);
+        if (key == CMD_PAUSE) StateMachine::gotoMenu(game, MENU_PAUSE);
         if (key == CMD_SELECT_LEVEL) s.fireRequest = true;
         s.keyPressed = true;
         return;
@@ -54,9 +54,9 @@ void onKey(int key, int type) {
     }
 }
 
-void onPointer(int x, int y, int type) {
-    LevelSelect::State& s = LevelSelect::state();
-    const LevelBrowser::State& b = LevelBrowser::state();
+void onPointer(Game& game, int x, int y, int type) {
+    LevelSelect::State& s = game.levelSelect;
+    const LevelBrowser::State& b = game.browser;
     if (type == GameMidlet::POINTER_WHEEL_UP) s.moveRequest = -1;
     if (type == GameMidlet::POINTER_WHEEL_DOWN) s.moveRequest = 1;
     if (type != GameMidlet::POINTER_PRESS) return;
@@ -69,93 +69,91 @@ void onPointer(int x, int y, int type) {
 
 // The browser's frame: sprites, the pop-up, then one step of movement.
 // True when a step was taken after the slide-in.
-bool browse(int frameMs) {
-    LevelSelect::State& s = LevelSelect::state();
-    LevelBrowser::updateSprites(frameMs);
-    Popup::update(frameMs);
-    const int step = StateMachine::takeStep();
+bool browse(Game& game, int frameMs) {
+    LevelSelect::State& s = game.levelSelect;
+    LevelBrowser::updateSprites(game, frameMs);
+    Popup::update(game, frameMs);
+    const int step = StateMachine::takeStep(game);
     if (step == 0) return false;
     if (s.slideClock < LevelSelect::kSlideInMs) {
         s.slideClock = std::min(s.slideClock + step, LevelSelect::kSlideInMs);
         return false;
     }
     if (s.moveRequest != 0) {
-        LevelBrowser::move(s.moveRequest);
+        LevelBrowser::move(game, s.moveRequest);
         s.moveRequest = 0;
     }
-    LevelBrowser::scroll(step);
+    LevelBrowser::scroll(game, step);
     return true;
 }
 
-void paint(Graphics& g) {
-    MenuBackground::drawCached(g);
-    LevelBrowser::draw(g, LevelSelect::slideShift());
-    if (StateMachine::current() == STATE_LEVEL_SELECT) LevelBrowser::drawInfo(g);
-    Popup::draw(g);
+void paint(Game& game, Graphics& g) {
+    MenuBackground::drawCached(game, g);
+    LevelBrowser::draw(game, g, LevelSelect::slideShift(game));
+    if (game.machine.state == STATE_LEVEL_SELECT) LevelBrowser::drawInfo(game, g);
+    Popup::draw(game, g);
 }
 }  // namespace
 
-LevelSelect::State& LevelSelect::state() { return Game::current().levelSelect; }
-
-int LevelSelect::slideShift() {
-    const int t = std::clamp(state().slideClock, 0, kSlideInMs);
+int LevelSelect::slideShift(Game& game) {
+    const int t = std::clamp(game.levelSelect.slideClock, 0, kSlideInMs);
     return (kSlideInMs - t) * kH / kSlideInMs;
 }
 
-bool LevelSelect::awardCheck() {
-    StateMachine::State& m = StateMachine::state();
+bool LevelSelect::awardCheck(Game& game) {
+    StateMachine::State& m = game.machine;
     if (!m.gradeImproved) return false;
     m.gradeImproved = false;
     if (m.firstFinish) {
         m.firstFinish = false;
-        LoadingScreen::loadThen(STATE_NOTICE_ALL_LEVELS);
+        LoadingScreen::loadThen(game, STATE_NOTICE_ALL_LEVELS);
         return true;
     }
-    const auto& grades = Game::current().progress.levelGrade;
+    const auto& grades = game.progress.levelGrade;
     if (std::all_of(grades.begin() + 1, grades.end(), [](int grade) { return grade >= 4; })) {
-        LoadingScreen::loadThen(STATE_NOTICE_PERFECT);
+        LoadingScreen::loadThen(game, STATE_NOTICE_PERFECT);
         return true;
     }
     return false;
 }
 
-void LevelSelect::fire() {
-    const format::Progress& p = Game::current().progress;
+void LevelSelect::fire(Game& game) {
+    const format::Progress& p = game.progress;
     const int level = std::clamp(p.selectedLevel, 1, LevelBrowser::kLevels);
     const int grade = p.levelGrade[static_cast<std::size_t>(level)];
     if (grade == 0) return;
     if (grade == 1) {
         // A first play starts at once; the info box has said what is new.
-        Popup::hide();
-        Popup::state().marked = false;
-        LoadingScreen::loadThen(STATE_SWING_STAGE);
+        Popup::hide(game);
+        game.popup.marked = false;
+        LoadingScreen::loadThen(game, STATE_SWING_STAGE);
     } else {
-        StateMachine::setState(STATE_BRIEFING);
+        StateMachine::setState(game, STATE_BRIEFING);
     }
 }
 
 Screen LevelSelect::screen() {
     Screen screen;
     screen.prepareLoad = prepareBrowser;
-    screen.loadStep = [](int step) { return LevelBrowser::loadStep(step, false); };
-    screen.enter = [] {
-        SavedGame::saveProgress(Game::current().progress);
+    screen.loadStep = [](Game& game, int step) { return LevelBrowser::loadStep(game, step, false); };
+    screen.enter = [](Game& game) {
+        SavedGame::saveProgress(game.progress);
         // A notice is due: it loads at once.
-        if (awardCheck()) return;
-        if (StateMachine::state().previousState != STATE_LEVEL_SELECT_INTRO)
+        if (awardCheck(game)) return;
+        if (game.machine.previousState != STATE_LEVEL_SELECT_INTRO)
             SoundPlayer::playMusic(SoundPlayer::kLevelSelectMusic);
         setSoftkeys();
-        State& s = state();
+        State& s = game.levelSelect;
         s.moveRequest = 0;
         s.fireRequest = false;
     };
-    screen.update = [](int frameMs) {
-        LevelBrowser::updateInfo(frameMs);
-        if (!browse(frameMs)) return;
-        State& s = state();
+    screen.update = [](Game& game, int frameMs) {
+        LevelBrowser::updateInfo(game, frameMs);
+        if (!browse(game, frameMs)) return;
+        State& s = game.levelSelect;
         if (s.fireRequest) {
             s.fireRequest = false;
-            fire();
+            fire(game);
         }
     };
     screen.paint = paint;
@@ -167,16 +165,16 @@ Screen LevelSelect::screen() {
 Screen LevelSelect::introScreen() {
     Screen screen;
     screen.prepareLoad = prepareBrowser;
-    screen.loadStep = [](int step) { return LevelBrowser::loadStep(step, true); };
-    screen.enter = [] {
+    screen.loadStep = [](Game& game, int step) { return LevelBrowser::loadStep(game, step, true); };
+    screen.enter = [](Game& game) {
         SoundPlayer::playMusic(SoundPlayer::kLevelSelectMusic);
         setSoftkeys();
-        state().keyPressed = false;
+        game.levelSelect.keyPressed = false;
     };
-    screen.update = [](int frameMs) {
-        if (!browse(frameMs)) return;
-        State& s = state();
-        if (s.keyPressed || LevelBrowser::settled()) StateMachine::setState(STATE_LEVEL_SELECT);
+    screen.update = [](Game& game, int frameMs) {
+        if (!browse(game, frameMs)) return;
+        State& s = game.levelSelect;
+        if (s.keyPressed || LevelBrowser::settled(game)) StateMachine::setState(game, STATE_LEVEL_SELECT);
     };
     screen.paint = paint;
     screen.key = onKey;

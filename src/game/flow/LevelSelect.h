@@ -6,6 +6,10 @@
 // the award check that leads to the notices.
 #pragma once
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -21,17 +25,16 @@ public:
         bool fireRequest = false;
         bool keyPressed = false;
     };
-    static State& state();
 
     static Screen screen();
     static Screen introScreen();
     // What entering the level select owes the player: true when a notice
     // screen was requested instead.
-    static bool awardCheck();
+    static bool awardCheck(Game& game);
     // FIRE on the selected level.
-    static void fire();
+    static void fire(Game& game);
     // The band's downward shift while it slides in.
-    static int slideShift();
+    static int slideShift(Game& game);
 };
 
 }  // namespace game::flow

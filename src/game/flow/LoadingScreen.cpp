@@ -21,43 +21,41 @@ namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 }
 
-LoadingScreen::State& LoadingScreen::state() { return Game::current().loading; }
-
-void LoadingScreen::loadThen(int target) {
+void LoadingScreen::loadThen(Game& game, int target) {
     SoundPlayer::stopMusic();
-    if (const auto& prepare = StateMachine::screen(target).prepareLoad) prepare();
-    State& s = state();
+    if (const auto& prepare = StateMachine::screen(target).prepareLoad) prepare(game);
+    State& s = game.loading;
     s.total = kMinFrames;
     s.step = s.extra = s.counter = s.subStep = 0;
     s.target = target;
     s.drawn = false;
     s.picturePicked = false;
-    StateMachine::setState(STATE_LOADING);
+    StateMachine::setState(game, STATE_LOADING);
 }
 
-void LoadingScreen::update() {
-    State& s = state();
+void LoadingScreen::update(Game& game) {
+    State& s = game.loading;
     // Nothing happens until the screen has been seen once.
     if (!s.drawn) return;
     if (s.step < s.total && s.counter < kMinFrames) {
         if (!s.picturePicked) {
             s.picturePicked = true;
             s.picture = SpriteSheet{};
-            if (s.target != STATE_INTRO) s.picture = GameWorld::makeSprite(kPictures[GameWorld::nextRandom(4)], true);
+            if (s.target != STATE_INTRO) s.picture = GameWorld::makeSprite(kPictures[GameWorld::nextRandom(game, 4)], true);
         } else {
             s.step++;
             s.counter++;
         }
-        s.picture.update(StateMachine::state().frameMs);
+        s.picture.update(game.machine.frameMs);
         return;
     }
     const auto& load = StateMachine::screen(s.target).loadStep;
-    if (load && !load(s.subStep)) {
+    if (load && !load(game, s.subStep)) {
         s.subStep++;
         s.extra = std::min(s.subStep, kExtraSteps);
         return;
     }
-    StateMachine::setState(s.target);
+    StateMachine::setState(game, s.target);
 }
 
 void LoadingScreen::drawBar(Graphics& g, int value, int max) {
@@ -68,13 +66,13 @@ void LoadingScreen::drawBar(Graphics& g, int value, int max) {
     g.fillRect(26, kH - kH / 8 - 3, (kW - 51) * v / std::max(max, 1), 3);
 }
 
-void LoadingScreen::paint(Graphics& g) {
-    State& s = state();
+void LoadingScreen::paint(Game& game, Graphics& g) {
+    State& s = game.loading;
     g.setClip(0, 0, kW, kH);
     g.setColor(kBackground);
     g.fillRect(0, 0, kW, kH);
     if (s.target == STATE_INTRO) {
-        if (const auto& title = MenuPanels::state().screenImages[3])
+        if (const auto& title = game.menus.screenImages[3])
             g.drawImage(title, kW / 2, kH / 2, Graphics::HCENTER | Graphics::VCENTER);
     } else {
         s.picture.draw(g, kW / 2, kH / 2);
@@ -85,11 +83,11 @@ void LoadingScreen::paint(Graphics& g) {
 
 Screen LoadingScreen::screen() {
     Screen screen;
-    screen.enter = [] {
+    screen.enter = [](Game& game) {
         MainCanvas::clearSoftkeys();
         SoundPlayer::stopMusic();
     };
-    screen.update = [](int) { update(); };
+    screen.update = [](Game& game, int) { update(game); };
     screen.paint = paint;
     return screen;
 }

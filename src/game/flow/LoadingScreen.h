@@ -10,6 +10,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -33,18 +37,17 @@ public:
         bool picturePicked = false;
         SpriteSheet picture;
     };
-    static State& state();
 
     // Closes the music, prepares the target and requests STATE_LOADING.
-    static void loadThen(int target);
+    static void loadThen(Game& game, int target);
     static Screen screen();
 
     // The bar, value of max (clamped), at the bottom of the screen.
     static void drawBar(javax::microedition::lcdui::Graphics& g, int value, int max);
 
 private:
-    static void update();
-    static void paint(javax::microedition::lcdui::Graphics& g);
+    static void update(Game& game);
+    static void paint(Game& game, javax::microedition::lcdui::Graphics& g);
 };
 
 }  // namespace game::flow

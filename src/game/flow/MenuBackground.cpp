@@ -23,15 +23,15 @@ int MenuBackground::stripOffset(int clock, int period, int w) {
     return static_cast<int>(-(t * w) / period);
 }
 
-void MenuBackground::advance(int ms) {
-    int& clock = Game::current().machine.backdropClock;
+void MenuBackground::advance(Game& game, int ms) {
+    int& clock = game.machine.backdropClock;
     // Wraps at a common multiple of both periods, so the drift never jumps.
     clock = static_cast<int>((std::int64_t{clock} + std::max(ms, 0)) % 20000);
-    for (SpriteSheet& strip : GameWorld::state().backdrops) strip.update(ms);
+    for (SpriteSheet& strip : game.world.backdrops) strip.update(ms);
 }
 
-void MenuBackground::draw(Graphics& g) {
-    const auto& world = GameWorld::state();
+void MenuBackground::draw(Game& game, Graphics& g) {
+    const auto& world = game.world;
     const auto& p = world.themePalette;
     const int y0 = kH - kH / 5;
     g.setClip(0, 0, kW, kH);
@@ -45,7 +45,7 @@ void MenuBackground::draw(Graphics& g) {
     }
     TextPanel::gradient(g, 0, y0 - 110, kW, 137, p[0], p[1], 5);
     TextPanel::gradient(g, 0, y0, kW, 137, p[2], p[3], 5);
-    const int clock = Game::current().machine.backdropClock;
+    const int clock = game.machine.backdropClock;
     for (int i = 0; i < 2; ++i) {
         const SpriteSheet& strip = world.backdrops[static_cast<std::size_t>(i)];
         const int w = strip.getExtentX();
@@ -54,11 +54,11 @@ void MenuBackground::draw(Graphics& g) {
     }
 }
 
-void MenuBackground::drawCached(Graphics& g) {
-    ScreenBuffer& buffer = Game::current().screenBuffer;
+void MenuBackground::drawCached(Game& game, Graphics& g) {
+    ScreenBuffer& buffer = game.screenBuffer;
     auto& picture = buffer.image();
     if (buffer.backgroundDirty) {
-        draw(*picture.getGraphics());
+        draw(game, *picture.getGraphics());
         buffer.backgroundDirty = false;
     }
     g.setClip(0, 0, kW, kH);

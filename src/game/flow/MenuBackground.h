@@ -8,6 +8,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 class MenuBackground {
@@ -16,12 +20,12 @@ public:
     // Periods of the two strips' drift.
     static constexpr int kPeriods[2] = {4000, 10000};
 
-    static void draw(Graphics& g);
+    static void draw(Game& game, Graphics& g);
     // Into the world's picture when it is marked for a redraw; then that
     // picture to the screen.
-    static void drawCached(Graphics& g);
+    static void drawCached(Game& game, Graphics& g);
     // The drift clock.
-    static void advance(int ms);
+    static void advance(Game& game, int ms);
     // Left edge of the first copy of a strip of width w at the clock.
     static int stripOffset(int clock, int period, int w);
 };

@@ -18,6 +18,10 @@ namespace javax::microedition::lcdui {
 class Image;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 class MenuPanels {
@@ -65,38 +69,37 @@ public:
         int questionStage = -1;
         int questionTarget = -1;
     };
-    static State& state();
 
     // Null for a menu that was never built.
-    static TextPanel* panel(int menu);
+    static TextPanel* panel(Game& game, int menu);
 
     // Menu 1 and the pictures it shows (boot).
-    static void buildSoundQuestion();
+    static void buildSoundQuestion(Game& game);
     // Menus 2, 3, 5 and 22; with all also the rest.
-    static void buildMenus(bool all);
+    static void buildMenus(Game& game, bool all);
     // Menus 10..14, 16..21 and 24; the option values; no softkeys.
-    static void buildMoreMenus();
+    static void buildMoreMenus(Game& game);
     // Menu 4 for the state it would return to.
-    static void buildPauseMenu();
+    static void buildPauseMenu(Game& game);
     // The 19 menu icons (data loader).
-    static void loadMenuSprites();
-    static void syncOptions();
+    static void loadMenuSprites(Game& game);
+    static void syncOptions(Game& game);
     // The shell switched full screen itself (F11).
-    static void fullScreenKeyPressed();
+    static void fullScreenKeyPressed(Game& game);
     // What the full-screen row shows: the mode asked for, else the one in force.
-    static bool fullScreenShown();
+    static bool fullScreenShown(Game& game);
     // The state the pause menu's "Resume" returns to, or STATE_NONE.
-    static int resumeTarget();
+    static int resumeTarget(Game& game);
 
     // Lays a notice panel out in its place (again, after its text changed).
     static void placeNotice(TextPanel& p);
     static void placeBriefing(TextPanel& p);
 
 private:
-    static void buildOptions(TextPanel& p, bool pauseMenu);
-    static void finish(int menu, int parent, int left, int right);
-    static void createNotice(int menu, int textId);
-    static void textMenu(int menu, int itemCount, int flags, int titleText);
+    static void buildOptions(Game& game, TextPanel& p, bool pauseMenu);
+    static void finish(Game& game, int menu, int parent, int left, int right);
+    static void createNotice(Game& game, int menu, int textId);
+    static void textMenu(Game& game, int menu, int itemCount, int flags, int titleText);
 };
 
 }  // namespace game::flow

@@ -31,17 +31,15 @@ namespace {
 constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kLoadingLight = 0xFFEFB7, kLoadingDark = 0xFFBA56, kPaper = 0xFFF5DC, kInk = 0x1B1B2F;
 
-StateMachine::State& machine() { return StateMachine::state(); }
-
-void optionChanged() {
-    machine().settingsDirty = true;
-    MenuPanels::syncOptions();
+void optionChanged(Game& game) {
+    game.machine.settingsDirty = true;
+    MenuPanels::syncOptions(game);
 }
 
 bool isStage(int s) { return s == STATE_SWING_STAGE || s == STATE_CRASH_STAGE; }
 
-void enterMenu() {
-    StateMachine::State& m = machine();
+void enterMenu(Game& game) {
+    StateMachine::State& m = game.machine;
     const int previous = m.previousState;
     if (previous == 14 || previous == STATE_MORE_GAMES || previous == STATE_GRADIENT) {
         SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
@@ -50,7 +48,7 @@ void enterMenu() {
     const int menu = m.pendingMenu != -1 ? m.pendingMenu : m.menuId;
     if (menu == MENU_MAIN || menu == MENU_PAUSE || menu == MENU_BRIEFING) {
         // The menu world 1..3 is the world's theme 0..2.
-        GameWorld::setTheme(std::clamp(Game::current().progress.menuWorld, 1, 3) - 1);
+        GameWorld::setTheme(game, std::clamp(game.progress.menuWorld, 1, 3) - 1);
     }
 }
 
@@ -67,16 +65,16 @@ void paintSoundQuestion(Graphics& g) {
     for (int i = 0; i < 3; ++i) g.drawRoundRect(x + i, y + i, kCardW - 1 - 2 * i, kCardH - 1 - 2 * i, kArc - 2 * i, kArc - 2 * i);
 }
 
-void paintMenu(Graphics& g) {
-    const int menu = machine().menuId;
+void paintMenu(Game& game, Graphics& g) {
+    const int menu = game.machine.menuId;
     if (menu == MENU_SOUND_QUESTION) {
         paintSoundQuestion(g);
     } else if (menu != 0) {
-        MenuBackground::draw(g);
+        MenuBackground::draw(game, g);
     }
-    if (TextPanel* p = MenuPanels::panel(menu)) {
+    if (TextPanel* p = MenuPanels::panel(game, menu)) {
         p->draw(g, 0, 0);
-        HelpPictures::paint(g, menu, *p);
+        HelpPictures::paint(game, g, menu, *p);
     }
 }
 }  // namespace
@@ -97,24 +95,24 @@ const std::string& Menus::moreGamesUrl() { return moreGamesPage(); }
 
 void Menus::setMoreGamesUrl(std::string url) { moreGamesPage() = std::move(url); }
 
-void Menus::saveSettingsNow() {
+void Menus::saveSettingsNow(Game& game) {
     SavedGame::saveSettings(SavedGame::currentSettings());
-    machine().settingsDirty = false;
+    game.machine.settingsDirty = false;
 }
 
-void Menus::leaveTo(int state) {
+void Menus::leaveTo(Game& game, int state) {
     // Leaving through the loading screen skips STATE_RETURN: save here.
-    if (machine().settingsDirty) saveSettingsNow();
-    GameWorld::clearObjects();
-    LoadingScreen::loadThen(state);
+    if (game.machine.settingsDirty) saveSettingsNow(game);
+    GameWorld::clearObjects(game);
+    LoadingScreen::loadThen(game, state);
 }
 
-void Menus::returnTo(int state, int menu) {
-    StateMachine::State& m = machine();
+void Menus::returnTo(Game& game, int state, int menu) {
+    StateMachine::State& m = game.machine;
     m.returnState = state;
     m.returnMenu = menu;
     m.returnFrames = 0;
-    StateMachine::setState(STATE_RETURN);
+    StateMachine::setState(game, STATE_RETURN);
 }
 
 int Menus::starsForNextReward(int unlockCount) { return ((unlockCount * 81 + 81) / 8) - 3; }
@@ -139,12 +137,12 @@ bool Menus::anythingOnOffer(int mask) {
     return false;
 }
 
-void Menus::play() {
-    const format::Progress& p = Game::current().progress;
+void Menus::play(Game& game) {
+    const format::Progress& p = game.progress;
     if (!p.progressFlags[2])
-        LoadingScreen::loadThen(STATE_INTRO);
+        LoadingScreen::loadThen(game, STATE_INTRO);
     else
-        LoadingScreen::loadThen(rewardDue(p) ? STATE_REWARD : STATE_LEVEL_SELECT);
+        LoadingScreen::loadThen(game, rewardDue(p) ? STATE_REWARD : STATE_LEVEL_SELECT);
 }
 
 bool Menus::rewardDue(const format::Progress& p) {
@@ -152,21 +150,21 @@ bool Menus::rewardDue(const format::Progress& p) {
            anythingOnOffer(p.unlockMask);
 }
 
-void Menus::onItem(int menu, int act) {
-    StateMachine::State& m = machine();
-    TextPanel* p = MenuPanels::panel(menu);
+void Menus::onItem(Game& game, int menu, int act) {
+    StateMachine::State& m = game.machine;
+    TextPanel* p = MenuPanels::panel(game, menu);
     if (act >= 1 && act <= 25) {
-        if (TextPanel* target = MenuPanels::panel(act)) {
+        if (TextPanel* target = MenuPanels::panel(game, act)) {
             target->selectItem(0);
-            StateMachine::gotoMenu(act);
+            StateMachine::gotoMenu(game, act);
         }
         return;
     }
     switch (act) {
-    case MenuPanels::ACT_PLAY: play(); break;
-    case MenuPanels::ACT_STORY: LoadingScreen::loadThen(STATE_INTRO); break;
-    case MenuPanels::ACT_MORE_GAMES: StateMachine::setState(STATE_MORE_GAMES); break;
-    case MenuPanels::ACT_LOAD_DATA: StateMachine::setState(STATE_LOAD_DATA); break;
+    case MenuPanels::ACT_PLAY: play(game); break;
+    case MenuPanels::ACT_STORY: LoadingScreen::loadThen(game, STATE_INTRO); break;
+    case MenuPanels::ACT_MORE_GAMES: StateMachine::setState(game, STATE_MORE_GAMES); break;
+    case MenuPanels::ACT_LOAD_DATA: StateMachine::setState(game, STATE_LOAD_DATA); break;
     case MenuPanels::ACT_MUSIC: {
         if (!p) break;
         SoundPlayer::setMusicVolume(p->itemValue(MenuPanels::ROW_MUSIC));
@@ -178,66 +176,66 @@ void Menus::onItem(int menu, int act) {
             platform::Clock::current().sleepMillis(2);
             SoundPlayer::setEffectsVolume(effects);
         }
-        optionChanged();
+        optionChanged(game);
         break;
     }
     case MenuPanels::ACT_EFFECTS:
         if (!p) break;
         SoundPlayer::setEffectsVolume(p->itemValue(MenuPanels::ROW_EFFECTS));
         SoundPlayer::playEffect(kVolumePreview);
-        optionChanged();
+        optionChanged(game);
         break;
     case MenuPanels::ACT_VIBRATION:
         if (!p) break;
-        ScreenEffects::setVibration(p->itemValue(MenuPanels::ROW_VIBRATION) == 1);
-        if (ScreenEffects::vibration()) ScreenEffects::shake(5, 10, 5);
-        optionChanged();
+        ScreenEffects::setVibration(game, p->itemValue(MenuPanels::ROW_VIBRATION) == 1);
+        if (ScreenEffects::vibration(game)) ScreenEffects::shake(game, 5, 10, 5);
+        optionChanged(game);
         break;
     case MenuPanels::ACT_FULL_SCREEN: {
         // The shell switches later: show the mode asked for meanwhile.
-        const bool on = !MenuPanels::fullScreenShown();
+        const bool on = !MenuPanels::fullScreenShown(game);
         com::tkemuapi::Util::setFullScreen(on);
-        MenuPanels::state().fullScreenRequested = on;
-        optionChanged();
+        game.menus.fullScreenRequested = on;
+        optionChanged(game);
         break;
     }
     case MenuPanels::ACT_QUIT_TO_LEVELS:
     case MenuPanels::ACT_MAIN_MENU:
-        if (isStage(MenuPanels::resumeTarget())) {
+        if (isStage(MenuPanels::resumeTarget(game))) {
             // The level and its banked launches would be lost: ask first.
-            MenuPanels::state().questionStage = MenuPanels::resumeTarget();
-            MenuPanels::state().questionTarget = act == MenuPanels::ACT_MAIN_MENU ? STATE_MENU : STATE_LEVEL_SELECT;
-            StateMachine::gotoMenu(MENU_QUIT_LEVEL_QUESTION);
+            game.menus.questionStage = MenuPanels::resumeTarget(game);
+            game.menus.questionTarget = act == MenuPanels::ACT_MAIN_MENU ? STATE_MENU : STATE_LEVEL_SELECT;
+            StateMachine::gotoMenu(game, MENU_QUIT_LEVEL_QUESTION);
         } else if (act == MenuPanels::ACT_MAIN_MENU) {
-            Popup::hide();
-            Popup::state().marked = false;
-            returnTo(0, 2);
+            Popup::hide(game);
+            game.popup.marked = false;
+            returnTo(game, 0, 2);
         } else {
-            leaveTo(STATE_LEVEL_SELECT);
+            leaveTo(game, STATE_LEVEL_SELECT);
         }
         break;
-    case MenuPanels::ACT_RESTART_LEVEL: leaveTo(STATE_SWING_STAGE); break;
+    case MenuPanels::ACT_RESTART_LEVEL: leaveTo(game, STATE_SWING_STAGE); break;
     case MenuPanels::ACT_RESUME: {
-        const int target = MenuPanels::resumeTarget();
+        const int target = MenuPanels::resumeTarget(game);
         if (target == STATE_NONE) break;
         if (m.settingsDirty)
-            returnTo(target, -1);
+            returnTo(game, target, -1);
         else
-            StateMachine::setState(target);
+            StateMachine::setState(game, target);
         break;
     }
     default: break;
     }
 }
 
-void Menus::onCommand(int menu, int c) {
-    StateMachine::State& m = machine();
-    const int parent = MenuPanels::state().parents[static_cast<std::size_t>(std::clamp(menu, 0, MenuPanels::kMenus - 1))];
+void Menus::onCommand(Game& game, int menu, int c) {
+    StateMachine::State& m = game.machine;
+    const int parent = game.menus.parents[static_cast<std::size_t>(std::clamp(menu, 0, MenuPanels::kMenus - 1))];
     if (c == CMD_BACK && (menu == MENU_PAUSE || menu == MENU_OPTIONS)) {
         if (m.settingsDirty)
-            returnTo(0, parent);
+            returnTo(game, 0, parent);
         else
-            StateMachine::gotoMenu(parent);
+            StateMachine::gotoMenu(game, parent);
         if (menu == MENU_OPTIONS) {
             SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
             m.musicState = StateMachine::MUSIC_PLAYING;
@@ -245,24 +243,24 @@ void Menus::onCommand(int menu, int c) {
         return;
     }
     if (c == CMD_RESUME) {
-        onItem(menu, MenuPanels::ACT_RESUME);
+        onItem(game, menu, MenuPanels::ACT_RESUME);
         return;
     }
     if (c == CMD_PAUSE_BACK) {
-        Popup::hide();
-        Popup::state().marked = false;
-        const int target = MenuPanels::resumeTarget();
+        Popup::hide(game);
+        game.popup.marked = false;
+        const int target = MenuPanels::resumeTarget(game);
         if (isStage(target)) {
-            MenuPanels::state().questionStage = target;
-            MenuPanels::state().questionTarget = STATE_MENU;
-            StateMachine::gotoMenu(MENU_QUIT_LEVEL_QUESTION);
+            game.menus.questionStage = target;
+            game.menus.questionTarget = STATE_MENU;
+            StateMachine::gotoMenu(game, MENU_QUIT_LEVEL_QUESTION);
         } else {
-            returnTo(0, 2);
+            returnTo(game, 0, 2);
         }
         return;
     }
     if (c == CMD_BACK) {
-        if (parent >= 0) StateMachine::gotoMenu(parent);
+        if (parent >= 0) StateMachine::gotoMenu(game, parent);
         return;
     }
     switch (menu) {
@@ -277,39 +275,39 @@ void Menus::onCommand(int menu, int c) {
         } else {
             SoundPlayer::silenceForThisRun();
         }
-        returnTo(STATE_LOAD_DATA, 0);
+        returnTo(game, STATE_LOAD_DATA, 0);
         break;
     case 2:
-        if (c == CMD_EXIT) StateMachine::gotoMenu(MENU_EXIT_QUESTION);
+        if (c == CMD_EXIT) StateMachine::gotoMenu(game, MENU_EXIT_QUESTION);
         break;
     case 3:
         if (c == CMD_YES) {
-            if (GameMidlet* game = GameMidlet::instance()) game->destroyApp(false);
+            if (GameMidlet* midlet = GameMidlet::instance()) midlet->destroyApp(false);
         } else {
-            StateMachine::gotoMenu(MENU_MAIN);
+            StateMachine::gotoMenu(game, MENU_MAIN);
         }
         break;
     case 20:
         if (c == CMD_NO) {
-            StateMachine::gotoMenu(MENU_OPTIONS);
+            StateMachine::gotoMenu(game, MENU_OPTIONS);
         } else if (c == CMD_YES) {
-            SavedGame::resetProgress(Game::current().progress);
-            StateMachine::gotoMenu(MENU_MAIN);
+            SavedGame::resetProgress(game.progress);
+            StateMachine::gotoMenu(game, MENU_MAIN);
         }
         break;
     case 24:
         if (c == CMD_NO) {
             // Back to the pause menu of the stage it was opened from.
-            m.menuOpenedFrom = MenuPanels::state().questionStage;
-            StateMachine::gotoMenu(MENU_PAUSE);
+            m.menuOpenedFrom = game.menus.questionStage;
+            StateMachine::gotoMenu(game, MENU_PAUSE);
         } else if (c == CMD_YES) {
-            if (MenuPanels::state().questionTarget == STATE_LEVEL_SELECT) {
-                leaveTo(STATE_LEVEL_SELECT);
+            if (game.menus.questionTarget == STATE_LEVEL_SELECT) {
+                leaveTo(game, STATE_LEVEL_SELECT);
             } else {
-                Popup::hide();
-                Popup::state().marked = false;
-                GameWorld::clearObjects();
-                returnTo(0, 2);
+                Popup::hide(game);
+                game.popup.marked = false;
+                GameWorld::clearObjects(game);
+                returnTo(game, 0, 2);
             }
         }
         break;
@@ -317,58 +315,58 @@ void Menus::onCommand(int menu, int c) {
     }
 }
 
-void Menus::onMenuFrame(int frameMs) {
-    const int menu = machine().menuId;
-    TextPanel* p = MenuPanels::panel(menu);
+void Menus::onMenuFrame(Game& game, int frameMs) {
+    const int menu = game.machine.menuId;
+    TextPanel* p = MenuPanels::panel(game, menu);
     if (!p) return;
     const auto event = p->update(frameMs);
     if (!event) return;
     if (event->type == TextPanel::EVENT_ITEM)
-        onItem(menu, event->value);
+        onItem(game, menu, event->value);
     else
-        onCommand(menu, event->value);
+        onCommand(game, menu, event->value);
 }
 
 Screen Menus::menuScreen() {
     Screen screen;
     screen.enter = enterMenu;
-    screen.update = [](int frameMs) {
-        MenuBackground::advance(frameMs);
-        onMenuFrame(frameMs);
+    screen.update = [](Game& game, int frameMs) {
+        MenuBackground::advance(game, frameMs);
+        onMenuFrame(game, frameMs);
     };
     screen.paint = paintMenu;
-    screen.key = [](int key, int type) {
-        StateMachine::State& m = machine();
+    screen.key = [](Game& game, int key, int type) {
+        StateMachine::State& m = game.machine;
         if (m.musicState == StateMachine::MUSIC_NONE) m.musicState = StateMachine::MUSIC_REQUESTED;
-        if (TextPanel* p = MenuPanels::panel(m.menuId)) p->handleKey(key, type);
+        if (TextPanel* p = MenuPanels::panel(game, m.menuId)) p->handleKey(key, type);
     };
-    screen.pointer = [](int x, int y, int type) {
-        if (TextPanel* p = MenuPanels::panel(machine().menuId)) p->handlePointer(type, x, y);
+    screen.pointer = [](Game& game, int x, int y, int type) {
+        if (TextPanel* p = MenuPanels::panel(game, game.machine.menuId)) p->handlePointer(type, x, y);
     };
     return screen;
 }
 
 Screen Menus::returnScreen() {
     Screen screen;
-    screen.enter = [] { machine().returnFrames = 0; };
-    screen.update = [](int) {
-        StateMachine::State& m = machine();
+    screen.enter = [](Game& game) { game.machine.returnFrames = 0; };
+    screen.update = [](Game& game, int) {
+        StateMachine::State& m = game.machine;
         if (m.returnFrames++ == 0) return;
         if (m.returnState != 0)
-            StateMachine::setState(m.returnState);
+            StateMachine::setState(game, m.returnState);
         else
-            StateMachine::gotoMenu(m.returnMenu);
-        saveSettingsNow();
+            StateMachine::gotoMenu(game, m.returnMenu);
+        saveSettingsNow(game);
     };
     return screen;
 }
 
 Screen Menus::moreGamesScreen() {
     Screen screen;
-    screen.enter = [] {
+    screen.enter = [](Game& game) {
         if (!moreGamesUrl().empty()) GameMidlet::openUrl(moreGamesUrl());
     };
-    screen.update = [](int) { StateMachine::gotoMenu(MENU_MAIN); };
+    screen.update = [](Game& game, int) { StateMachine::gotoMenu(game, MENU_MAIN); };
     return screen;
 }
 

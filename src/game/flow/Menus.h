@@ -9,6 +9,10 @@ namespace game::format {
 struct Progress;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -32,12 +36,12 @@ public:
 
     // Goes to state (or, when 0, to menu) through STATE_RETURN, which saves
     // the settings.
-    static void returnTo(int state, int menu);
+    static void returnTo(Game& game, int state, int menu);
     // Leaves the pause menu's level for state through the loading screen.
-    static void leaveTo(int state);
+    static void leaveTo(Game& game, int state);
     // Play: the intro until it was seen, the reward screen when one is due
     // and something is left to offer, else the level select.
-    static void play();
+    static void play(Game& game);
     static int starsForNextReward(int unlockCount);
     // Enough stars for the next bonus item, and one is left to offer.
     static bool rewardDue(const format::Progress& p);
@@ -45,12 +49,12 @@ public:
     static bool onOffer(int item, int unlockMask);
     static bool anythingOnOffer(int unlockMask);
 
-    static void onItem(int menu, int action);
-    static void onCommand(int menu, int command);
+    static void onItem(Game& game, int menu, int action);
+    static void onCommand(Game& game, int menu, int command);
 
 private:
-    static void onMenuFrame(int frameMs);
-    static void saveSettingsNow();
+    static void onMenuFrame(Game& game, int frameMs);
+    static void saveSettingsNow(Game& game);
 };
 
 }  // namespace game::flow

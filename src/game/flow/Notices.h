@@ -10,6 +10,10 @@
 
 #include "game/SpriteSheet.h"
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -32,14 +36,13 @@ public:
         // FIRE was pressed since the last frame.
         bool fire = false;
     };
-    static State& state();
 
     // State 6, 7, 8 or 9.
     static Screen notice(int gameState);
     static Screen briefing();
     // Level and name, goal, what is new; once finished, pearls and best
     // score and what the next pearl asks.
-    static std::string briefingText(int level);
+    static std::string briefingText(Game& game, int level);
     // The panel a notice state shows (16..19).
     static int panelOf(int gameState) { return gameState + 10; }
 };

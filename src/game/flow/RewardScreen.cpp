@@ -26,44 +26,42 @@ constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kInk = 0x1B1B2F;
 
 // The description of the selected item, wrapped under the panel.
-void describeSelection() {
-    RewardScreen::State& s = RewardScreen::state();
+void describeSelection(Game& game) {
+    RewardScreen::State& s = game.reward;
     const int selected = s.panel.selected();
     if (selected == s.shownItem) return;
     s.shownItem = selected;
     s.description.clear();
-    const auto& font = Game::current().fonts[Game::FONT_TEXT];
+    const auto& font = game.fonts[Game::FONT_TEXT];
     if (selected < 0 || selected >= RewardScreen::kItems || !font) return;
     s.description =
-        TextPanel::wrap(Assets::text(RewardScreen::kDescriptions[static_cast<std::size_t>(selected)]), *font, kW - 40);
+        TextPanel::wrap(Assets::text(game, RewardScreen::kDescriptions[static_cast<std::size_t>(selected)]), *font, kW - 40);
 }
 
-void takeSelected() {
-    RewardScreen::State& s = RewardScreen::state();
+void takeSelected(Game& game) {
+    RewardScreen::State& s = game.reward;
     const int item = s.panel.selected();
-    if (item < 0 || !Menus::onOffer(item, Game::current().progress.unlockMask)) return;
-    RewardScreen::take(item);
+    if (item < 0 || !Menus::onOffer(item, game.progress.unlockMask)) return;
+    RewardScreen::take(game, item);
     s.step = RewardScreen::TAKEN;
     s.clock = 0;
     MainCanvas::clearSoftkeys();
 }
 }  // namespace
 
-RewardScreen::State& RewardScreen::state() { return Game::current().reward; }
-
-void RewardScreen::buildPanel() {
-    State& s = state();
-    const auto& fonts = Game::current().fonts;
-    const int mask = Game::current().progress.unlockMask;
+void RewardScreen::buildPanel(Game& game) {
+    State& s = game.reward;
+    const auto& fonts = game.fonts;
+    const int mask = game.progress.unlockMask;
     s.panel = TextPanel();
     TextPanel& p = s.panel;
     p.setup(TextPanel::MODE_LIST, kItems, TextPanel::LAYOUT_CENTRE_ITEMS);
-    p.setTitle(Assets::text(kTitleText), nullptr);
+    p.setTitle(Assets::text(game, kTitleText), nullptr);
     p.setFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
     for (int k = 0; k < kItems; ++k) {
         if (!Menus::onOffer(k, mask)) continue;
         const auto i = static_cast<std::size_t>(k);
-        p.setSpriteItem(k, Assets::text(kLabels[i]), Assets::sprite(kSprites[i], true), k);
+        p.setSpriteItem(k, Assets::text(game, kLabels[i]), Assets::sprite(game, kSprites[i], true), k);
     }
     p.setSoftkeyCommand(0, CMD_TAKE_REWARD);
     p.setStyle(2);
@@ -74,11 +72,11 @@ void RewardScreen::buildPanel() {
     platform::Console::println("unlockScreenYOffset " + std::to_string(s.yOffset));
     p.setBounds(5, s.yOffset, kW - 10, height);
     s.shownItem = -2;
-    describeSelection();
+    describeSelection(game);
 }
 
-void RewardScreen::take(int item) {
-    format::Progress& p = Game::current().progress;
+void RewardScreen::take(Game& game, int item) {
+    format::Progress& p = game.progress;
     p.unlockMask |= 1 << std::clamp(item, 0, kItems - 1);
     p.unlockCount++;
     SavedGame::saveProgress(p);
@@ -86,28 +84,28 @@ void RewardScreen::take(int item) {
 
 Screen RewardScreen::screen() {
     Screen screen;
-    screen.prepareLoad = [] {
-        LevelSelect::state().slideClock = 0;
-        Game::current().screenBuffer.backgroundDirty = true;
+    screen.prepareLoad = [](Game& game) {
+        game.levelSelect.slideClock = 0;
+        game.screenBuffer.backgroundDirty = true;
     };
-    screen.loadStep = [](int) {
-        buildPanel();
+    screen.loadStep = [](Game& game, int) {
+        buildPanel(game);
         return true;
     };
-    screen.enter = [] {
-        State& s = state();
+    screen.enter = [](Game& game) {
+        State& s = game.reward;
         s.step = REVEAL;
         s.clock = 0;
         MainCanvas::clearSoftkeys();
         // Nothing left to offer: nothing to choose.
-        if (!Menus::anythingOnOffer(Game::current().progress.unlockMask)) {
+        if (!Menus::anythingOnOffer(game.progress.unlockMask)) {
             s.step = LEAVING;
-            LoadingScreen::loadThen(STATE_LEVEL_SELECT);
+            LoadingScreen::loadThen(game, STATE_LEVEL_SELECT);
         }
     };
-    screen.update = [](int frameMs) {
-        State& s = state();
-        const int step = StateMachine::takeStep();
+    screen.update = [](Game& game, int frameMs) {
+        State& s = game.reward;
+        const int step = StateMachine::takeStep(game);
         s.clock = std::min(s.clock + step, 1 << 20);
         switch (s.step) {
         case REVEAL:
@@ -125,31 +123,31 @@ Screen RewardScreen::screen() {
             break;
         case CHOOSING: {
             const auto e = s.panel.update(frameMs);
-            describeSelection();
+            describeSelection(game);
             if (e && (e->type == TextPanel::EVENT_ITEM ||
                       (e->type == TextPanel::EVENT_COMMAND && e->value == CMD_TAKE_REWARD)))
-                takeSelected();
+                takeSelected(game);
             break;
         }
         case TAKEN:
             if (s.clock >= kTakenMs) {
                 s.step = LEAVING;
-                LoadingScreen::loadThen(STATE_LEVEL_SELECT);
+                LoadingScreen::loadThen(game, STATE_LEVEL_SELECT);
             }
             break;
         default: break;
         }
     };
-    screen.paint = [](Graphics& g) {
-        State& s = state();
-        MenuBackground::drawCached(g);
+    screen.paint = [](Game& game, Graphics& g) {
+        State& s = game.reward;
+        MenuBackground::drawCached(game, g);
         if (s.step == REVEAL) {
             PanelWindow::revealLoading(g, std::min(s.clock, kRevealMs) * 256 / kRevealMs, 2);
             return;
         }
         const int t = s.step == OPENING ? std::min(s.clock, PanelWindow::kGrowMs + 1) : PanelWindow::kGrowMs + 1;
         PanelWindow::drawPanelWindow(g, s.panel, t, true);
-        const auto& font = Game::current().fonts[Game::FONT_TEXT];
+        const auto& font = game.fonts[Game::FONT_TEXT];
         if (s.step < CHOOSING || !font || s.description.empty()) return;
         const int lineH = font->height();
         const int h = static_cast<int>(s.description.size()) * lineH + 8;
@@ -163,11 +161,11 @@ Screen RewardScreen::screen() {
             font->drawString(g, s.description[i], kW / 2, y + 4 + static_cast<int>(i) * lineH,
                              Graphics::TOP | Graphics::HCENTER);
     };
-    screen.key = [](int key, int type) {
-        if (state().step == CHOOSING) state().panel.handleKey(key, type);
+    screen.key = [](Game& game, int key, int type) {
+        if (game.reward.step == CHOOSING) game.reward.panel.handleKey(key, type);
     };
-    screen.pointer = [](int x, int y, int type) {
-        if (state().step == CHOOSING) state().panel.handlePointer(type, x, y);
+    screen.pointer = [](Game& game, int x, int y, int type) {
+        if (game.reward.step == CHOOSING) game.reward.panel.handlePointer(type, x, y);
     };
     return screen;
 }

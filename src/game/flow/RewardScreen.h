@@ -11,6 +11,10 @@
 
 #include "game/ui/TextPanel.h"
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -36,13 +40,12 @@ public:
         int shownItem = -1;
         std::vector<std::string> description;
     };
-    static State& state();
 
     static Screen screen();
     // The panel of the items on offer by the progress's unlock mask.
-    static void buildPanel();
+    static void buildPanel(Game& game);
     // Unlocks bonus item k: its bit in the mask, one more in the count.
-    static void take(int item);
+    static void take(Game& game, int item);
 };
 
 }  // namespace game::flow

@@ -28,7 +28,7 @@ std::map<int, Screen> ScreenTable::defaults() {
     t[STATE_WAIT] = LoadingScreen::screen();
     t[STATE_MORE_GAMES] = Menus::moreGamesScreen();
     t[STATE_RETURN] = Menus::returnScreen();
-    t[STATE_GRADIENT].paint = [](javax::microedition::lcdui::Graphics& g) {
+    t[STATE_GRADIENT].paint = [](Game& game, javax::microedition::lcdui::Graphics& g) {
         TextPanel::gradient(g, 0, 0, 800, 600, 0xFF882A, 0xFFF587, 10);
     };
     t[STATE_RELOAD] = BootLoader::reloadScreen();

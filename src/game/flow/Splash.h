@@ -7,6 +7,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -18,15 +22,14 @@ public:
     struct State {
         int clock = 0;
     };
-    static State& state();
 
     static Screen screen();
     // Where FIRE at clock t jumps to.
     static int skipTarget(int t);
-    static void paint(javax::microedition::lcdui::Graphics& g);
+    static void paint(Game& game, javax::microedition::lcdui::Graphics& g);
 
 private:
-    static void update();
+    static void update(Game& game);
 };
 
 }  // namespace game::flow

@@ -7,6 +7,10 @@
 
 #include "game/stage/Stage.h"
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen;
@@ -17,7 +21,7 @@ public:
     static Screen screen(const stage::Stage& stage, int state);
     // Carries out the stage's request, if any (after its entry, each frame,
     // each key and click).
-    static void followRequest(const stage::Stage& stage);
+    static void followRequest(Game& game, const stage::Stage& stage);
 };
 
 }  // namespace game::flow

@@ -57,13 +57,11 @@ bool pauseOpensMenu(int s) {
 }
 }  // namespace
 
-StateMachine::State& StateMachine::state() { return Game::current().machine; }
+void StateMachine::setState(Game& game, int s) { game.machine.nextState = s; }
 
-void StateMachine::setState(int s) { state().nextState = s; }
-
-void StateMachine::gotoMenu(int menu) {
-    state().pendingMenu = menu;
-    setState(STATE_MENU);
+void StateMachine::gotoMenu(Game& game, int menu) {
+    game.machine.pendingMenu = menu;
+    setState(game, STATE_MENU);
 }
 
 bool StateMachine::menuHasMusic(int menu) {
@@ -80,10 +78,10 @@ bool StateMachine::menuHasMusic(int menu) {
     }
 }
 
-int StateMachine::takeStep() { return stage::Stage::takeStep(state().stepAccumulator); }
+int StateMachine::takeStep(Game& game) { return stage::Stage::takeStep(game.machine.stepAccumulator); }
 
-void StateMachine::changeState() {
-    State& m = state();
+void StateMachine::changeState(Game& game) {
+    State& m = game.machine;
     int previous = m.state;
     m.state = m.nextState;
     m.nextState = STATE_NONE;
@@ -92,17 +90,17 @@ void StateMachine::changeState() {
     m.previousState = previous;
     if (m.state == STATE_MENU) m.menuOpenedFrom = previous;
     Brindle::publishState(m.state);
-    MenuPanels::buildPauseMenu();
-    if (const auto& enter = screen(m.state).enter) enter();
+    MenuPanels::buildPauseMenu(game);
+    if (const auto& enter = screen(m.state).enter) enter(game);
     m.stepAccumulator = 0;
 }
 
-void StateMachine::openPendingMenu() {
-    State& m = state();
+void StateMachine::openPendingMenu(Game& game) {
+    State& m = game.machine;
     if (m.pendingMenu == -1 || m.state != STATE_MENU) return;
     m.menuId = m.pendingMenu;
     m.pendingMenu = -1;
-    if (TextPanel* panel = MenuPanels::panel(m.menuId)) panel->reset();
+    if (TextPanel* panel = MenuPanels::panel(game, m.menuId)) panel->reset();
     if (m.menuId == MENU_EXIT_QUESTION || m.menuId == MENU_PAUSE || m.menuId == MENU_OPTIONS) {
         SoundPlayer::stopMusic();
         m.musicState = MUSIC_REQUESTED;
@@ -110,33 +108,33 @@ void StateMachine::openPendingMenu() {
     m.keyBits = 0;
 }
 
-void StateMachine::tick(int frameMs) {
-    State& m = state();
+void StateMachine::tick(Game& game, int frameMs) {
+    State& m = game.machine;
     m.frameMs = frameMs;
-    if (m.nextState != STATE_NONE) changeState();
-    openPendingMenu();
+    if (m.nextState != STATE_NONE) changeState(game);
+    openPendingMenu(game);
     if (m.state == STATE_MENU && menuHasMusic(m.menuId) && m.musicState == MUSIC_REQUESTED) {
         SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
         m.musicState = MUSIC_PLAYING;
     }
     // A long stall counts once, capped like a step.
     m.stepAccumulator = std::min(m.stepAccumulator + std::max(frameMs, 0), 1 << 20);
-    if (const auto& update = screen(m.state).update) update(frameMs);
+    if (const auto& update = screen(m.state).update) update(game, frameMs);
 }
 
-void StateMachine::paint(javax::microedition::lcdui::Graphics& g) {
-    if (const auto& paint = screen(state().state).paint) paint(g);
+void StateMachine::paint(Game& game, javax::microedition::lcdui::Graphics& g) {
+    if (const auto& paint = screen(game.machine.state).paint) paint(game, g);
 }
 
-void StateMachine::onKey(int key, int type) {
-    State& m = state();
+void StateMachine::onKey(Game& game, int key, int type) {
+    State& m = game.machine;
     // Backspace backs out, as Escape does.
     if (key == kBackspace && type != GameMidlet::KEY_COMMAND) {
         const int command = MainCanvas::backCommand();
-        if (type == GameMidlet::KEY_PRESSED && command != -1) onKey(command, GameMidlet::KEY_COMMAND);
+        if (type == GameMidlet::KEY_PRESSED && command != -1) onKey(game, command, GameMidlet::KEY_COMMAND);
         return;
     }
-    if (type == GameMidlet::KEY_PRESSED && key == kFullScreenKey) MenuPanels::fullScreenKeyPressed();
+    if (type == GameMidlet::KEY_PRESSED && key == kFullScreenKey) MenuPanels::fullScreenKeyPressed(game);
     if (type == GameMidlet::KEY_PRESSED || type == GameMidlet::KEY_RELEASED) {
         const int bit = bitOfDigit(MainCanvas::keyToDigit(key));
         if (type == GameMidlet::KEY_PRESSED)
@@ -144,25 +142,25 @@ void StateMachine::onKey(int key, int type) {
         else
             m.keyBits &= ~bit;
     }
-    if (const auto& handler = screen(m.state).key) handler(key, type);
+    if (const auto& handler = screen(m.state).key) handler(game, key, type);
 }
 
-void StateMachine::onPointer(int x, int y, int type) {
-    if (const auto& handler = screen(state().state).pointer) handler(x, y, type);
+void StateMachine::onPointer(Game& game, int x, int y, int type) {
+    if (const auto& handler = screen(game.machine.state).pointer) handler(game, x, y, type);
 }
 
-void StateMachine::onLifecycle(int event) {
-    State& m = state();
+void StateMachine::onLifecycle(Game& game, int event) {
+    State& m = game.machine;
     switch (event) {
-    case GameMidlet::LIFECYCLE_STARTED: setState(STATE_BOOT); break;
+    case GameMidlet::LIFECYCLE_STARTED: setState(game, STATE_BOOT); break;
     case GameMidlet::LIFECYCLE_PAUSED:
         m.musicState = MUSIC_NONE;
         if (m.state == STATE_SPLASH) {
-            gotoMenu(MENU_MAIN);
+            gotoMenu(game, MENU_MAIN);
             // The main menu plays its tune once the game is back.
             m.musicState = MUSIC_REQUESTED;
         } else if (pauseOpensMenu(m.state)) {
-            gotoMenu(MENU_PAUSE);
+            gotoMenu(game, MENU_PAUSE);
         }
         break;
     case GameMidlet::LIFECYCLE_RESUMED: {
@@ -178,16 +176,16 @@ void StateMachine::onLifecycle(int event) {
     }
 }
 
-void StateMachine::levelEnd(int result, int stars, int score) {
-    State& m = state();
-    format::Progress& progress = Game::current().progress;
+void StateMachine::levelEnd(Game& game, int result, int stars, int score) {
+    State& m = game.machine;
+    format::Progress& progress = game.progress;
     const int level = progress.selectedLevel;
     const bool lastLevel = level == format::Progress::kLevels;
     const bool unfinished = lastLevel && progress.levelGrade[static_cast<std::size_t>(level)] < 2;
     const SavedGame::LevelEnd end = SavedGame::levelEnd(progress, level, result, stars, score);
     if (result == 3) {
         // The notices confirmed: nothing was played.
-        LoadingScreen::loadThen(end.nextState);
+        LoadingScreen::loadThen(game, end.nextState);
         return;
     }
     m.gradeImproved = end.gradeImproved;
@@ -197,7 +195,7 @@ void StateMachine::levelEnd(int result, int stars, int score) {
     m.firstFinish = unfinished && end.gradeImproved;
     // The stars just earned may pay for a bonus item: it is offered at
     // once, and the reward screen goes on to the level select.
-    LoadingScreen::loadThen(end.gradeImproved && Menus::rewardDue(progress) ? STATE_REWARD : end.nextState);
+    LoadingScreen::loadThen(game, end.gradeImproved && Menus::rewardDue(progress) ? STATE_REWARD : end.nextState);
 }
 
 const Screen& StateMachine::screen(int s) {

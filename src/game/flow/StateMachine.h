@@ -17,8 +17,8 @@
 //
 // A screen is a set of handlers for one state: what happens on entering
 // it, each frame, when drawing, on keys and the pointer, and while the
-// loading screen prepares it. All state lives in Game::current(); the
-// handlers are code only. Frame thread only.
+// loading screen prepares it. Every handler is handed the game it runs
+// on; the handlers are code only. Frame thread only.
 #pragma once
 
 #include <functional>
@@ -30,24 +30,28 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::flow {
 
 struct Screen {
     using Graphics = javax::microedition::lcdui::Graphics;
     // After the state became the one in force (previousState is set).
-    std::function<void()> enter;
+    std::function<void(Game&)> enter;
     // Every frame, after the machine's own steps; frameMs is the averaged
     // frame time. Timed screens take their step with takeStep().
-    std::function<void(int frameMs)> update;
-    std::function<void(Graphics&)> paint;
+    std::function<void(Game&, int frameMs)> update;
+    std::function<void(Game&, Graphics&)> paint;
     // Hook events of GameMidlet (key bits are already updated).
-    std::function<void(int key, int type)> key;
-    std::function<void(int x, int y, int type)> pointer;
+    std::function<void(Game&, int key, int type)> key;
+    std::function<void(Game&, int x, int y, int type)> pointer;
     // loadThen(this state): at once, before the loading screen shows.
-    std::function<void()> prepareLoad;
+    std::function<void(Game&)> prepareLoad;
     // Once the loading bar has run: step 0, 1, 2 ... one a frame until it
     // returns true (at most LoadingScreen::kExtraSteps count on the bar).
-    std::function<bool(int step)> loadStep;
+    std::function<bool(Game&, int step)> loadStep;
 };
 
 class StateMachine {
@@ -83,28 +87,26 @@ public:
         // level finished for the first time.
         bool gradeImproved = false, firstFinish = false;
     };
-    static State& state();
 
     // ---- requests ----
-    static void setState(int s);
-    static void gotoMenu(int menu);
-    static int current() { return state().state; }
+    static void setState(Game& game, int s);
+    static void gotoMenu(Game& game, int menu);
 
     // ---- the frame ----
     // Steps 1 to 4 of a frame: the requested state change with its entry
     // action, a pending menu, the menu music, the state's update.
-    static void tick(int frameMs);
-    static void paint(javax::microedition::lcdui::Graphics& g);
-    static void onKey(int key, int type);
-    static void onPointer(int x, int y, int type);
-    static void onLifecycle(int event);
+    static void tick(Game& game, int frameMs);
+    static void paint(Game& game, javax::microedition::lcdui::Graphics& g);
+    static void onKey(Game& game, int key, int type);
+    static void onPointer(Game& game, int x, int y, int type);
+    static void onLifecycle(Game& game, int event);
     // The step of a timed state: 0 while the accumulator holds 20 ms or
     // less, else what it holds (at most 200 ms), emptying it.
-    static int takeStep();
+    static int takeStep(Game& game);
 
     // A level ended: the progress is graded and saved, and the loading
     // screen runs towards the state the result leads to.
-    static void levelEnd(int result, int stars, int score);
+    static void levelEnd(Game& game, int result, int stars, int score);
 
     // ---- screens ----
     // The screen of a state (an empty one when none is set).
@@ -117,8 +119,8 @@ public:
     static bool menuHasMusic(int menu);
 
 private:
-    static void changeState();
-    static void openPendingMenu();
+    static void changeState(Game& game);
+    static void openPendingMenu(Game& game);
 };
 
 }  // namespace game::flow

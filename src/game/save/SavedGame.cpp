@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/ui/ScreenEffects.h"
@@ -178,13 +179,13 @@ bool SavedGame::saveSettings(const Settings& settings) {
 }
 
 SavedGame::Settings SavedGame::currentSettings() {
-    return {SoundPlayer::chosenMusicVolume(), SoundPlayer::chosenEffectsVolume(), ScreenEffects::vibration()};
+    return {SoundPlayer::chosenMusicVolume(), SoundPlayer::chosenEffectsVolume(), ScreenEffects::vibration(Game::current())};
 }
 
 void SavedGame::applySettings(const Settings& settings) {
     SoundPlayer::setMusicVolume(settings.musicVolume);
     SoundPlayer::setEffectsVolume(settings.effectsVolume);
-    ScreenEffects::setVibration(settings.vibration);
+    ScreenEffects::setVibration(Game::current(), settings.vibration);
 }
 
 SavedGame::LevelEnd SavedGame::levelEnd(Progress& p, int level, int result, int stars, int score) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/MainCanvas.h"
+#include "game/Game.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/stage/CrashStage.h"
 #include "game/world/FixedMath.h"
@@ -25,7 +26,6 @@ constexpr int kFarAbove = 4 * H;
 enum Animation : int { RUN = 0, TAKE_OFF = 1, FLIGHT = 2, FIRST_TUMBLE = 3, AIM_RELEASE = 5, SLIDE_RIGHT_FLAT = 6,
                        SLIDE_LEFT_FLAT = 7, SLIDE_RIGHT_SLOPE = 8, SLIDE_LEFT_SLOPE = 9 };
 
-GameWorld::State& world() { return GameWorld::state(); }
 
 // Pixels moved by a velocity in dt ms, in 16.16.
 int moveOf(int velocity, int speedScale, int dt) {
@@ -33,52 +33,52 @@ int moveOf(int velocity, int speedScale, int dt) {
 }
 
 // An effect a pixel or two from the character.
-void effectNear(int kind) {
-    const auto& c = world().character.sprite;
-    const int dx = GameWorld::nextRandom(4) - 2, dy = GameWorld::nextRandom(4) - 2;
-    GameWorld::spawnEffect((c.x >> 16) + dx, (c.y >> 16) + dy, kind);
+void effectNear(Game& game, int kind) {
+    const auto& c = game.world.character.sprite;
+    const int dx = GameWorld::nextRandom(game, 4) - 2, dy = GameWorld::nextRandom(game, 4) - 2;
+    GameWorld::spawnEffect(game, (c.x >> 16) + dx, (c.y >> 16) + dy, kind);
 }
 
-void effectAt(int kind) {
-    const auto& c = world().character.sprite;
-    GameWorld::spawnEffect(c.x >> 16, c.y >> 16, kind);
+void effectAt(Game& game, int kind) {
+    const auto& c = game.world.character.sprite;
+    GameWorld::spawnEffect(game, c.x >> 16, c.y >> 16, kind);
 }
 
 // A slide plays its animation through rather than restarting it each step.
-void slideAnimation(int index) {
-    if (world().character.sprite.getAnimationIndex() != index) GameWorld::setCharacterAnimation(index, 1);
+void slideAnimation(Game& game, int index) {
+    if (game.world.character.sprite.getAnimationIndex() != index) GameWorld::setCharacterAnimation(game, index, 1);
 }
 
 }  // namespace
 
-void CrashStage::launchStep(int dt, bool fire) {
-    State& s = state();
-    GameWorld::State& w = world();
+void CrashStage::launchStep(Game& game, int dt, bool fire) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     auto& c = w.character;
     s.launchClock = FixedMath::add(s.launchClock, dt);
-    if (c.launchMode == STOPPED) return stoppedStep(dt);
-    if (c.launchMode == AIMING) return aimStep(dt, fire);
+    if (c.launchMode == STOPPED) return stoppedStep(game, dt);
+    if (c.launchMode == AIMING) return aimStep(game, dt, fire);
     if (c.launchMode == AIRBORNE && c.sprite.getAnimationIndex() == TAKE_OFF && c.sprite.isDone())
-        GameWorld::setCharacterAnimation(FLIGHT, 1000);
+        GameWorld::setCharacterAnimation(game, FLIGHT, 1000);
 
     // Trails.
     if (s.dustTimer > 0) s.dustTimer -= dt;
     if (c.trailTimer > 0) {
         c.trailTimer -= dt;
         if (s.dustTimer <= 0) {
-            effectNear(world::EFFECT_TRAIL_DUST);
+            effectNear(game, world::EFFECT_TRAIL_DUST);
             s.dustTimer = kDustMs;
         }
     }
 
-    if (fire && fireInLaunch()) return;
+    if (fire && fireInLaunch(game)) return;
 
-    c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_GRAVITY), dt));
+    c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(game, world::PARAM_GRAVITY), dt));
     int dx = 0, dy = 0;
     if (c.launchMode == RUN_UP) {
-        if (!runUpMove(dt, dx)) return;
+        if (!runUpMove(game, dt, dx)) return;
     } else {
-        flightMove(dt, dx, dy);
+        flightMove(game, dt, dx, dy);
     }
 
     if (w.contactNormalX != 0 || w.contactNormalY != 0) s.contactCount += 1;
@@ -91,62 +91,62 @@ void CrashStage::launchStep(int dt, bool fire) {
         w.allowedMoveX = dx;
         w.allowedMoveY = 0;
     } else {
-        result = TileCollision::sweep(c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
+        result = TileCollision::sweep(game, c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
                                       c.boxWidth, c.boxHeight, dx, dy, TileCollision::CRASH);
     }
-    if (result != TileCollision::FREE) contact(dt);
+    if (result != TileCollision::FREE) contact(game, dt);
 
     c.prevX = c.sprite.x;
     c.prevY = c.sprite.y;
     c.sprite.x = FixedMath::add(c.sprite.x, w.allowedMoveX);
     c.sprite.y = FixedMath::add(c.sprite.y, w.allowedMoveY);
-    const int limit = std::abs(levelParam(world::PARAM_SPEED_LIMIT));
+    const int limit = std::abs(levelParam(game, world::PARAM_SPEED_LIMIT));
     c.velY = std::clamp(c.velY, -limit, limit);
     c.sprite.update(dt);
     c.powered.update(dt);
 
     if ((c.launchMode == RUN_UP || c.launchMode == AIRBORNE) && s.smashTrail && s.dustTimer <= 0) {
-        effectNear(world::EFFECT_SMASH_TRAIL);
+        effectNear(game, world::EFFECT_SMASH_TRAIL);
         s.dustTimer = kDustMs;
     }
 
     const bool gone = (c.sprite.y >> 16) < -kFarAbove;
-    if (c.bounceCount > maxBounces() || s.slowTimer < 0 || s.stuck || gone || s.launchClock >= kLaunchCapMs) endLaunch();
+    if (c.bounceCount > maxBounces(game) || s.slowTimer < 0 || s.stuck || gone || s.launchClock >= kLaunchCapMs) endLaunch(game);
 }
 
 // FIRE: take off from the run-up, or hang to aim in the air.
-bool CrashStage::fireInLaunch() {
-    State& s = state();
-    GameWorld::State& w = world();
+bool CrashStage::fireInLaunch(Game& game) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     auto& c = w.character;
     bool aimed = false;
     if (c.launchMode == RUN_UP) {
-        const int free = TileCollision::sweep(c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
+        const int free = TileCollision::sweep(game, c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
                                               c.boxWidth, c.boxHeight, 0, 0, TileCollision::PROBE);
         if (free == TileCollision::FREE) {
             c.launchMode = AIRBORNE;
-            GameWorld::setCharacterAnimation(TAKE_OFF, 1);
+            GameWorld::setCharacterAnimation(game, TAKE_OFF, 1);
             s.cameraEase = 1024;
-            if (unlocked(kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(kTakeOffSound);
+            if (unlocked(game, kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(kTakeOffSound);
         }
-    } else if (hasAimCharge() && unlocked(kUnlockAim)) {
-        launchBank().aims[static_cast<std::size_t>(launchIndex())] -= 1;
-        updatePowered();
+    } else if (hasAimCharge(game) && unlocked(game, kUnlockAim)) {
+        game.launchBank.aims[static_cast<std::size_t>(launchIndex(game))] -= 1;
+        updatePowered(game);
         c.launchMode = AIMING;
         s.aimHintArmed = false;
         aimed = true;
     }
-    popupDismissed();
+    popupDismissed(game);
     s.fireLatch = false;
     return aimed;
 }
 
 // The run along the ground: false when the character ran off the map and
 // the run-up started again.
-bool CrashStage::runUpMove(int dt, int& dx) {
-    State& s = state();
-    const GameWorld::State& w = world();
-    auto& c = world().character;
+bool CrashStage::runUpMove(Game& game, int dt, int& dx) {
+    State& s = game.crash;
+    const GameWorld::State& w = game.world;
+    auto& c = game.world.character;
     s.cameraOffsetX = W / 8;
     s.cameraOffsetY = H / 8;
     // Running off the map starts the run-up again without using the
@@ -155,7 +155,7 @@ bool CrashStage::runUpMove(int dt, int& dx) {
     const int px = c.sprite.x >> 16;
     if (px > w.mapCols * w.tileWidth || px < 0) {
         const int clock = s.launchClock;
-        resetLaunch(false);
+        resetLaunch(game, false);
         s.launchClock = clock;
         return false;
     }
@@ -166,16 +166,16 @@ bool CrashStage::runUpMove(int dt, int& dx) {
 
 // Flight and bounces: drag and gravity, and the camera easing from the
 // run-up's framing to the centre.
-void CrashStage::flightMove(int dt, int& dx, int& dy) {
-    State& s = state();
-    const GameWorld::State& w = world();
-    auto& c = world().character;
+void CrashStage::flightMove(Game& game, int dt, int& dx, int& dy) {
+    State& s = game.crash;
+    const GameWorld::State& w = game.world;
+    auto& c = game.world.character;
     if (c.launchMode == AIRBORNE) {
-        const int drag = static_cast<int>(std::int64_t{c.velX >> 1} * dt / std::max(levelParam(world::PARAM_AIR_DRAG), 1));
+        const int drag = static_cast<int>(std::int64_t{c.velX >> 1} * dt / std::max(levelParam(game, world::PARAM_AIR_DRAG), 1));
         c.velX = std::max(FixedMath::add(c.velX, -drag), 0);
-        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_FLIGHT_GRAVITY), dt));
+        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(game, world::PARAM_FLIGHT_GRAVITY), dt));
     } else {
-        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(world::PARAM_GRAVITY), dt));
+        c.velY = FixedMath::add(c.velY, FixedMath::mul(levelParam(game, world::PARAM_GRAVITY), dt));
     }
     dx = moveOf(c.velX, w.speedScaleX, dt);
     dy = moveOf(c.velY, w.speedScaleY, dt);
@@ -190,40 +190,40 @@ void CrashStage::flightMove(int dt, int& dx, int& dy) {
 
 // The sweep met a tile: a lively contact bounces and tumbles, a dull one
 // slides.
-void CrashStage::contact(int dt) {
-    GameWorld::State& w = world();
+void CrashStage::contact(Game& game, int dt) {
+    GameWorld::State& w = game.world;
     auto& c = w.character;
     c.superSmash = false;
     if (c.launchMode == AIRBORNE) {
         c.launchMode = BOUNCING;
-        GameWorld::setCharacterAnimation(FIRST_TUMBLE, 1);
-        effectAt(world::EFFECT_CONTACT);
+        GameWorld::setCharacterAnimation(game, FIRST_TUMBLE, 1);
+        effectAt(game, world::EFFECT_CONTACT);
     }
-    TileCollision::bounce(c.velX, c.velY);
-    if (w.friction >= kSlideFriction && w.restitution <= kSlideRestitution) return slide(dt);
-    if (unlocked(kUnlockTrail)) c.trailTimer = kTrailMs;
+    TileCollision::bounce(game, c.velX, c.velY);
+    if (w.friction >= kSlideFriction && w.restitution <= kSlideRestitution) return slide(game, dt);
+    if (unlocked(game, kUnlockTrail)) c.trailTimer = kTrailMs;
     c.bounceCount += 1;
-    GameWorld::tumbleCharacter();
+    GameWorld::tumbleCharacter(game);
     if (!w.tileSmashed) {
         w.tileSmashed = true;
-        GameWorld::spawnImpactBurst(FixedMath::add(c.sprite.x, w.allowedMoveX) >> 16, FixedMath::add(c.sprite.y, w.allowedMoveY) >> 16);
+        GameWorld::spawnImpactBurst(game, FixedMath::add(c.sprite.x, w.allowedMoveX) >> 16, FixedMath::add(c.sprite.y, w.allowedMoveY) >> 16);
     }
 }
 
 // Sliding along a floor or slope: the slide's animation, and the checks
 // that end a launch that has come to rest or cannot stop.
-void CrashStage::slide(int dt) {
-    State& s = state();
-    const GameWorld::State& w = world();
-    auto& c = world().character;
+void CrashStage::slide(Game& game, int dt) {
+    State& s = game.crash;
+    const GameWorld::State& w = game.world;
+    auto& c = game.world.character;
     c.trailTimer = 0;
     const int nx = w.contactNormalX, ny = w.contactNormalY;
     if (c.velX < 0) {
-        if (nx == -160 && ny == -200) slideAnimation(SLIDE_LEFT_SLOPE);
-        else if (ny == -256) slideAnimation(SLIDE_LEFT_FLAT);
+        if (nx == -160 && ny == -200) slideAnimation(game, SLIDE_LEFT_SLOPE);
+        else if (ny == -256) slideAnimation(game, SLIDE_LEFT_FLAT);
     } else if (c.velX > 0) {
-        if (nx == 160 && ny == -200) slideAnimation(SLIDE_RIGHT_SLOPE);
-        else if (ny == -256) slideAnimation(SLIDE_RIGHT_FLAT);
+        if (nx == 160 && ny == -200) slideAnimation(game, SLIDE_RIGHT_SLOPE);
+        else if (ny == -256) slideAnimation(game, SLIDE_RIGHT_FLAT);
     }
     if (s.contactCount > kStuckContacts) s.stuck = true;
     const int speed = FixedMath::approxDistance(c.velY, c.velX);
@@ -231,38 +231,38 @@ void CrashStage::slide(int dt) {
     else if (speed < kRunawaySpeed) s.slowTimer = kSlowMs;
     else s.stuck = true;
     if (s.dustTimer <= 0) {
-        effectNear(world::EFFECT_SLIDE_DUST);
+        effectNear(game, world::EFFECT_SLIDE_DUST);
         s.dustTimer = kSlideDustMs;
     }
 }
 
-void CrashStage::endLaunch() {
-    State& s = state();
-    auto& c = world().character;
+void CrashStage::endLaunch(Game& game) {
+    State& s = game.crash;
+    auto& c = game.world.character;
     s.stopTimer = 0;
     c.launchMode = STOPPED;
-    effectAt(world::EFFECT_CRUMBS);
-    effectAt(world::EFFECT_PUFF);
-    if (s.stuck) effectAt(world::EFFECT_IMPACT);
+    effectAt(game, world::EFFECT_CRUMBS);
+    effectAt(game, world::EFFECT_PUFF);
+    if (s.stuck) effectAt(game, world::EFFECT_IMPACT);
 }
 
 // The launch has stopped: the camera goes back to the start, then the next
 // launch begins (or the play ends).
-void CrashStage::stoppedStep(int dt) {
-    State& s = state();
-    const GameWorld::State& w = world();
+void CrashStage::stoppedStep(Game& game, int dt) {
+    State& s = game.crash;
+    const GameWorld::State& w = game.world;
     s.stopTimer = FixedMath::add(s.stopTimer, dt);
     if (s.stopTimer > kStopResetAfterMs && w.cameraMode == GameWorld::FOLLOW) {
-        resetLaunch(true);
+        resetLaunch(game, true);
         return;
     }
-    if (s.stopTimer > kStopPanAfterMs && w.cameraMode != GameWorld::PAN && !checkCleared()) panToStart(kPanBackMs);
+    if (s.stopTimer > kStopPanAfterMs && w.cameraMode != GameWorld::PAN && !checkCleared(game)) panToStart(game, kPanBackMs);
 }
 
 // The character hangs while the aim turns; FIRE sends it along the aim.
-void CrashStage::aimStep(int dt, bool fire) {
-    State& s = state();
-    GameWorld::State& w = world();
+void CrashStage::aimStep(Game& game, int dt, bool fire) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     auto& c = w.character;
     constexpr int kTurn = 256 << 16;
     s.aimAngle = FixedMath::add(s.aimAngle, FixedMath::shl(dt, 16) >> kAimTurnShift);
@@ -272,13 +272,13 @@ void CrashStage::aimStep(int dt, bool fire) {
         const int angle = s.aimAngle >> 16;
         c.velX = FixedMath::wrap((((FixedMath::sine(angle) << 8) >> 10) * speed) >> 8);
         c.velY = FixedMath::wrap((((FixedMath::cosine(angle) << 8) >> 10) * speed) >> 8);
-        GameWorld::setCharacterAnimation(AIM_RELEASE, -1);
+        GameWorld::setCharacterAnimation(game, AIM_RELEASE, -1);
         c.launchMode = BOUNCING;
         c.superSmash = false;
         s.fireLatch = false;
         SoundPlayer::playSound(kAimSound);
     }
-    if (s.launchClock >= kLaunchCapMs) endLaunch();
+    if (s.launchClock >= kLaunchCapMs) endLaunch(game);
 }
 
 }  // namespace game::stage

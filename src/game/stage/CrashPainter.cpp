@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/stage/CrashPanels.h"
 #include "game/stage/CrashStage.h"
@@ -55,8 +56,8 @@ int drawNumberLeftOf(Graphics& g, SpriteSheet& digits, int n, int x, int y) {
 
 }  // namespace
 
-int CrashPainter::bandHeight(int t) {
-    const int e = CrashStage::state().resultsCharacter.getExtentY();
+int CrashPainter::bandHeight(Game& game, int t) {
+    const int e = game.crash.resultsCharacter.getExtentY();
     return static_cast<int>((std::int64_t{e + H} * t) >> 11) - e;
 }
 
@@ -65,9 +66,9 @@ int CrashPainter::aimFrame(int aimAngle) {
     return std::clamp((360 - std::abs(degrees % 360)) / 11, 0, 31);
 }
 
-void CrashPainter::drawCharacter(Graphics& g) {
-    State& s = CrashStage::state();
-    GameWorld::State& w = GameWorld::state();
+void CrashPainter::drawCharacter(Game& game, Graphics& g) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     auto& c = w.character;
     const int x = (c.sprite.x >> 16) - w.cameraX, y = (c.sprite.y >> 16) - w.cameraY;
     if (c.launchMode == CrashStage::AIMING) {
@@ -76,21 +77,21 @@ void CrashPainter::drawCharacter(Graphics& g) {
         return;
     }
     if (c.launchMode == CrashStage::STOPPED) return;
-    const bool powered = CrashStage::hasAimCharge() && c.powered.getCurrentAnimation();
+    const bool powered = CrashStage::hasAimCharge(game) && c.powered.getCurrentAnimation();
     (powered ? c.powered : c.sprite).draw(g, x, y);
 }
 
-void CrashPainter::drawWorldLayers(Graphics& g, bool character, bool overlay) {
-    WorldPainter::drawWorld(g);
-    WorldPainter::drawObjects(g);
-    if (character) drawCharacter(g);
-    WorldPainter::drawEffects(g);
-    if (overlay) WorldPainter::drawFrontOverlay(g);
+void CrashPainter::drawWorldLayers(Game& game, Graphics& g, bool character, bool overlay) {
+    WorldPainter::drawWorld(game, g);
+    WorldPainter::drawObjects(game, g);
+    if (character) drawCharacter(game, g);
+    WorldPainter::drawEffects(game, g);
+    if (overlay) WorldPainter::drawFrontOverlay(game, g);
 }
 
-void CrashPainter::drawHud(Graphics& g) {
-    State& s = CrashStage::state();
-    GameWorld::State& w = GameWorld::state();
+void CrashPainter::drawHud(Game& game, Graphics& g) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     g.setClip(0, 0, W, H);
     // Launches left, on the counter's badge.
     s.launchIcon.draw(g, kLaunchCounterX, kLaunchCounterY);
@@ -124,14 +125,14 @@ void CrashPainter::drawHud(Graphics& g) {
     int x = drawNumberLeftOf(g, s.goalDigits, s.goalCount, kHudRight, kHudY);
     const int sep = std::max(s.separator.getExtentX(), 1);
     drawFrame(g, s.separator, StageSprites::kSeparatorFrame, x - sep + s.separator.getRefX(), kHudY);
-    x = drawNumberLeftOf(g, s.goalDigits, GameWorld::destroyedTargets(), x - sep, kHudY);
+    x = drawNumberLeftOf(g, s.goalDigits, GameWorld::destroyedTargets(game), x - sep, kHudY);
     const int icon = s.targetIcon.getExtentX();
     s.targetIcon.draw(g, x - icon + s.targetIcon.getRefX() - 6, kHudY);
     if (!w.scorePopup.isDone()) w.scorePopup.draw(g, x - icon / 2 - 6, kHudY - s.targetIcon.getExtentY());
 }
 
-void CrashPainter::drawBand(Graphics& g, int bottom, bool crab) {
-    State& s = CrashStage::state();
+void CrashPainter::drawBand(Game& game, Graphics& g, int bottom, bool crab) {
+    State& s = game.crash;
     g.setClip(0, 0, W, H);
     if (bottom > 0) {
         g.setColor(kBandColour);
@@ -140,44 +141,44 @@ void CrashPainter::drawBand(Graphics& g, int bottom, bool crab) {
     if (crab) s.resultsCharacter.draw(g, W / 2, bottom);
 }
 
-void CrashPainter::drawResults(Graphics& g) {
-    State& s = CrashStage::state();
+void CrashPainter::drawResults(Game& game, Graphics& g) {
+    State& s = game.crash;
     g.setClip(0, 0, W, H);
     TextPanel::gradient(g, 0, 0, W, H, kResultsTop, kResultsBottom, 10);
     s.resultsPicture.draw(g, W / 2, kPictureY + s.resultsScroll);
     s.gradeStars.draw(g, W / 2, kStarsY);
-    CrashPanels::drawPanel(g, s.resultsTimer);
+    CrashPanels::drawPanel(game, g, s.resultsTimer);
     // The band rises off the results alone: the crab rode it down over the
     // level and would otherwise hang over the picture and the pearls.
-    if (s.resultsTimer < CrashStage::kWipeMs) drawBand(g, bandHeight(CrashStage::kWipeMs - s.resultsTimer), false);
+    if (s.resultsTimer < CrashStage::kWipeMs) drawBand(game, g, bandHeight(game, CrashStage::kWipeMs - s.resultsTimer), false);
 }
 
-void CrashPainter::paint(Graphics& g) {
-    State& s = CrashStage::state();
-    if (!s.redraw && !ScreenEffects::shaking()) return;
+void CrashPainter::paint(Game& game, Graphics& g) {
+    State& s = game.crash;
+    if (!s.redraw && !ScreenEffects::shaking(game)) return;
     s.redraw = false;
     g.setClip(0, 0, W, H);
     switch (s.phase) {
         case CrashStage::INTRO:
-            drawWorldLayers(g, false, true);
-            drawHud(g);
+            drawWorldLayers(game, g, false, true);
+            drawHud(game, g);
             if (s.introTimer < CrashStage::kIntroMs) PanelWindow::revealLoading(g, s.introTimer * 256 / CrashStage::kIntroMs, 3);
             break;
         case CrashStage::PLAY:
         case CrashStage::FINALE:
         case CrashStage::TALLY:
-            drawWorldLayers(g, true, true);
-            drawHud(g);
-            if (s.phase == CrashStage::PLAY) CrashPanels::drawPopup(g);
+            drawWorldLayers(game, g, true, true);
+            drawHud(game, g);
+            if (s.phase == CrashStage::PLAY) CrashPanels::drawPopup(game, g);
             break;
-        case CrashStage::RESULTS: drawResults(g); break;
+        case CrashStage::RESULTS: drawResults(game, g); break;
         case CrashStage::FAILED:
-            drawWorldLayers(g, true, true);
-            CrashPanels::drawPanel(g, s.failTimer);
+            drawWorldLayers(game, g, true, true);
+            CrashPanels::drawPanel(game, g, s.failTimer);
             break;
         case CrashStage::WIPE:
-            drawWorldLayers(g, true, false);
-            drawBand(g, bandHeight(s.wipeTimer), true);
+            drawWorldLayers(game, g, true, false);
+            drawBand(game, g, bandHeight(game, s.wipeTimer), true);
             break;
         default: break;
     }

@@ -8,6 +8,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::stage {
 
 class CrashPainter {
@@ -19,18 +23,18 @@ public:
 
     // The frame of state 1002; nothing when no step ran since the last one
     // (unless the screen shakes, which needs every frame drawn).
-    static void paint(Graphics& g);
+    static void paint(Game& game, Graphics& g);
 
     // ---- parts, also used by tests ----
-    static void drawWorldLayers(Graphics& g, bool character, bool overlay);
-    static void drawCharacter(Graphics& g);
-    static void drawHud(Graphics& g);
-    static void drawResults(Graphics& g);
+    static void drawWorldLayers(Game& game, Graphics& g, bool character, bool overlay);
+    static void drawCharacter(Game& game, Graphics& g);
+    static void drawHud(Game& game, Graphics& g);
+    static void drawResults(Game& game, Graphics& g);
     // The band from the top of the screen to `bottom`, with the results
     // crab on its lower edge when `crab` (only while it wipes over the level).
-    static void drawBand(Graphics& g, int bottom, bool crab);
+    static void drawBand(Game& game, Graphics& g, int bottom, bool crab);
     // Height of the band t ms into its 2048 ms run (growing).
-    static int bandHeight(int t);
+    static int bandHeight(Game& game, int t);
     // The aim pointer's frame for an aim angle (16.16, 256 a turn).
     static int aimFrame(int aimAngle);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/stage/CrashStage.h"
 #include "game/stage/ResultsPanel.h"
@@ -16,47 +17,46 @@ using world::GameWorld;
 
 namespace {
 
-TextPanel& panel() { return CrashStage::state().resultsPanel; }
 
 std::string text(int id) { return MainCanvas::text(id).value_or(""); }
 
 // Broken against the HUD's count: the goal, or every target on a replay.
-std::string targetsLine() {
-    return ResultsPanel::countLine(CrashStage::kTargetsText, GameWorld::destroyedTargets(),
-                                   CrashStage::state().goalCount);
+std::string targetsLine(Game& game) {
+    return ResultsPanel::countLine(CrashStage::kTargetsText, GameWorld::destroyedTargets(game),
+                                   game.crash.goalCount);
 }
 
 }  // namespace
 
-void CrashPanels::showPopup(int textId) {
-    Popup::show(text(textId));
-    Popup::open();
+void CrashPanels::showPopup(Game& game, int textId) {
+    Popup::show(game, text(textId));
+    Popup::open(game);
 }
 
-void CrashPanels::closePopup() { Popup::close(); }
-void CrashPanels::updatePopup(int dt) { Popup::update(dt); }
-void CrashPanels::drawPopup(Graphics& g) { Popup::draw(g); }
+void CrashPanels::closePopup(Game& game) { Popup::close(game); }
+void CrashPanels::updatePopup(Game& game, int dt) { Popup::update(game, dt); }
+void CrashPanels::drawPopup(Game& game, Graphics& g) { Popup::draw(game, g); }
 
-void CrashPanels::buildResults(int grade) {
-    const auto& s = CrashStage::state();
-    ResultsPanel::build(panel(),
-                        {text(grade >= 3 ? CrashStage::kPerfectText : CrashStage::kClearedText), targetsLine(),
+void CrashPanels::buildResults(Game& game, int grade) {
+    const auto& s = game.crash;
+    ResultsPanel::build(game, game.crash.resultsPanel,
+                        {text(grade >= 3 ? CrashStage::kPerfectText : CrashStage::kClearedText), targetsLine(game),
                          ResultsPanel::scoreLine(CrashStage::kScoreText, s.score)},
                         ResultsPanel::kContinuePromptText, CrashStage::kCommandConfirm, -1);
-    showPrompt(false);
+    showPrompt(game, false);
 }
 
-void CrashPanels::showPrompt(bool shown) { ResultsPanel::showPrompt(panel(), shown); }
+void CrashPanels::showPrompt(Game& game, bool shown) { ResultsPanel::showPrompt(game.crash.resultsPanel, shown); }
 
-void CrashPanels::buildFailure() {
-    ResultsPanel::build(panel(), {text(CrashStage::kFailedText), targetsLine()}, ResultsPanel::kRetryPromptText,
+void CrashPanels::buildFailure(Game& game) {
+    ResultsPanel::build(game, game.crash.resultsPanel, {text(CrashStage::kFailedText), targetsLine(game)}, ResultsPanel::kRetryPromptText,
                         CrashStage::kCommandRetry, CrashStage::kCommandLevels);
-    panel().reset();
+    game.crash.resultsPanel.reset();
 }
 
-void CrashPanels::resumePanel() { panel().reset(); }
-void CrashPanels::panelKey(int code, int type) { panel().handleKey(code, type); }
-void CrashPanels::updatePanel(int dt) { panel().update(dt); }
-void CrashPanels::drawPanel(Graphics& g, int t) { PanelWindow::drawPanelWindow(g, panel(), t, false); }
+void CrashPanels::resumePanel(Game& game) { game.crash.resultsPanel.reset(); }
+void CrashPanels::panelKey(Game& game, int code, int type) { game.crash.resultsPanel.handleKey(code, type); }
+void CrashPanels::updatePanel(Game& game, int dt) { game.crash.resultsPanel.update(dt); }
+void CrashPanels::drawPanel(Game& game, Graphics& g, int t) { PanelWindow::drawPanelWindow(g, game.crash.resultsPanel, t, false); }
 
 }  // namespace game::stage

@@ -8,31 +8,35 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::stage {
 
 class CrashPanels {
 public:
     using Graphics = javax::microedition::lcdui::Graphics;
 
-    static void showPopup(int textId);
-    static void closePopup();
-    static void updatePopup(int dt);
-    static void drawPopup(Graphics& g);
+    static void showPopup(Game& game, int textId);
+    static void closePopup(Game& game);
+    static void updatePopup(Game& game, int dt);
+    static void drawPopup(Game& game, Graphics& g);
 
     // The results of a passed level (grade 1..3): what was broken of what
     // stood, the goal and the score; confirm on the left softkey.
-    static void buildResults(int grade);
+    static void buildResults(Game& game, int grade);
     // Too few targets broken: retry on the left softkey, the level select
     // on the right.
-    static void buildFailure();
+    static void buildFailure(Game& game);
     // The failure panel's softkeys again (back from the pause menu).
     // The results' prompt, shown once FIRE takes them.
-    static void showPrompt(bool shown);
-    static void resumePanel();
-    static void panelKey(int code, int type);
-    static void updatePanel(int dt);
+    static void showPrompt(Game& game, bool shown);
+    static void resumePanel(Game& game);
+    static void panelKey(Game& game, int code, int type);
+    static void updatePanel(Game& game, int dt);
     // The panel in its window, t ms after it opened.
-    static void drawPanel(Graphics& g, int t);
+    static void drawPanel(Game& game, Graphics& g, int t);
 };
 
 }  // namespace game::stage

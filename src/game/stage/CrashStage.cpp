@@ -48,7 +48,6 @@ struct Hint {
     int text;
 };
 
-GameWorld::State& world() { return GameWorld::state(); }
 
 SpriteSheet characterSprite(int column) {
     std::vector<SpriteSheet::Animation> list;
@@ -60,39 +59,28 @@ SpriteSheet characterSprite(int column) {
 
 }  // namespace
 
-CrashStage::State& CrashStage::state() {
-    static State s;
-    return s;
-}
+bool CrashStage::unlocked(Game& game, int bit) { return (game.world.unlocks & bit) != 0; }
 
-void CrashStage::resetClassState() { state() = State{}; }
-
-format::Progress& CrashStage::progress() { return Game::current().progress; }
-
-LaunchBank& CrashStage::launchBank() { return Game::current().launchBank; }
-
-bool CrashStage::unlocked(int bit) { return (world().unlocks & bit) != 0; }
-
-int CrashStage::levelParam(int i) {
-    const auto& p = world().levelParams;
+int CrashStage::levelParam(Game& game, int i) {
+    const auto& p = game.world.levelParams;
     return i >= 0 && static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
-void CrashStage::request(Stage::Request r, int result) {
-    State& s = state();
+void CrashStage::request(Game& game, Stage::Request r, int result) {
+    State& s = game.crash;
     s.request = r;
     s.requestResult = result;
 }
 
-Stage::Request CrashStage::takeRequest() {
-    State& s = state();
+Stage::Request CrashStage::takeRequest(Game& game) {
+    State& s = game.crash;
     const Stage::Request r = s.request;
     s.request = Stage::Request::NONE;
     return r;
 }
 
-Stage::Outcome CrashStage::outcome() {
-    const State& s = state();
+Stage::Outcome CrashStage::outcome(Game& game) {
+    const State& s = game.crash;
     return {s.requestResult, s.grade, s.score};
 }
 
@@ -113,9 +101,9 @@ Stage CrashStage::stage() {
 
 // ---- setup ----
 
-bool CrashStage::setupStep(int step) {
-    State& s = state();
-    GameWorld::State& w = world();
+bool CrashStage::setupStep(Game& game, int step) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     switch (step) {
         case 0: {
             // Everything of the last visit goes; the sprites made once stay.
@@ -130,32 +118,32 @@ bool CrashStage::setupStep(int step) {
             fresh.separator = std::move(s.separator);
             fresh.goalDigits = std::move(s.goalDigits);
             s = std::move(fresh);
-            s.level = std::clamp(progress().selectedLevel, 1, kLastLevel);
-            s.launchesLeft = launchBank().banked;
-            GameWorld::resetStats();
+            s.level = std::clamp(game.progress.selectedLevel, 1, kLastLevel);
+            s.launchesLeft = game.launchBank.banked;
+            GameWorld::resetStats(game);
             // The map is not loaded yet: this is the last map's size; the
             // crash map's own initial camera replaces it.
             w.cameraX = w.mapPixelWidth - W;
             w.cameraY = 0;
             w.crashStage = true;
             w.levelNumber = s.level;
-            w.unlocks = progress().unlockMask;
+            w.unlocks = game.progress.unlockMask;
             w.levelClock = w.overlayClock = 0;
             break;
         }
-        case 1: GameWorld::initWorld(); break;
+        case 1: GameWorld::initWorld(game); break;
         case 2:
             try {
-                if (!w.levelTableLoaded) LevelLoader::loadLevel(LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
-                LevelLoader::loadLevel(w.levelTable[static_cast<std::size_t>(s.level)][1], false, LevelLoader::PAD_ABOVE);
+                if (!w.levelTableLoaded) LevelLoader::loadLevel(game, LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
+                LevelLoader::loadLevel(game, w.levelTable[static_cast<std::size_t>(s.level)][1], false, LevelLoader::PAD_ABOVE);
             } catch (const std::exception& e) {
                 platform::Console::println("crash stage of level " + std::to_string(s.level) + " not loaded: " + e.what());
                 s.loadFailed = true;
-                request(Stage::Request::LEVEL_SELECT);
+                request(game, Stage::Request::LEVEL_SELECT);
                 return true;
             }
             break;
-        case 3: GameWorld::loadTileImage(); break;
+        case 3: GameWorld::loadTileImage(game); break;
         case 4:
             w.character.sprite = characterSprite(0);
             if (!w.character.powered.getCurrentAnimation()) w.character.powered = characterSprite(1);
@@ -185,24 +173,24 @@ bool CrashStage::setupStep(int step) {
             s.resultsScroll = -500;
             break;
         case 7:
-            GameWorld::setTheme(w.levelTable[static_cast<std::size_t>(s.level)][3]);
-            GameWorld::loadOverlays();
+            GameWorld::setTheme(game, w.levelTable[static_cast<std::size_t>(s.level)][3]);
+            GameWorld::loadOverlays(game);
             break;
         case 8:
             w.speedScaleX = w.tileWidth * 0x1800;
             w.speedScaleY = w.tileHeight * 0x1800;
-            resetLaunch(true);
-            GameWorld::stopCamera();
+            resetLaunch(game, true);
+            GameWorld::stopCamera(game);
             break;
         case 9:
             w.cameraX = w.initialCameraX;
             w.cameraY = w.initialCameraY;
-            panToStart(static_cast<int>(std::int64_t{FixedMath::approxDistance(w.initialCameraX, w.initialCameraY)} * 1000 /
+            panToStart(game, static_cast<int>(std::int64_t{FixedMath::approxDistance(w.initialCameraX, w.initialCameraY)} * 1000 /
                                         std::max(w.tileWidth * 4, 1)));
             s.aimHintArmed = false;
             break;
         case 10:
-            showHints();
+            showHints(game);
             s.introTimer = 0;
             s.phase = INTRO;
             break;
@@ -211,8 +199,8 @@ bool CrashStage::setupStep(int step) {
             // A first play counts against the level's goal; once the level is
             // finished, against every target (what the third pearl asks).
             // The HUD, the results and the failure panel share this count.
-            const int stored = progress().levelGrade[static_cast<std::size_t>(s.level)];
-            s.goalCount = stored > 1 ? GameWorld::placedTargets() : w.targetCount;
+            const int stored = game.progress.levelGrade[static_cast<std::size_t>(s.level)];
+            s.goalCount = stored > 1 ? GameWorld::placedTargets(game) : w.targetCount;
             break;
         }
         default: return true;
@@ -220,33 +208,33 @@ bool CrashStage::setupStep(int step) {
     return false;
 }
 
-void CrashStage::showHints() {
-    auto& flags = progress().progressFlags;
-    const GameWorld::State& w = world();
+void CrashStage::showHints(Game& game) {
+    auto& flags = game.progress.progressFlags;
+    const GameWorld::State& w = game.world;
     const bool bumpers = std::any_of(w.objects.begin(), w.objects.end(), [](const auto& o) { return o && o->kind == GameWorld::BUMPER; });
     const Hint hints[] = {{kTakeOffHintFlag, kFirstHint}, {29, kFinaleHint}, {31, kBarrierHint}, {kBumperHintFlag, kBumperHint}, {16, 96}, {17, 97}, {18, 98}, {19, 99}, {9, kAimHint}};
     const bool applies[] = {true,
                             w.finale.present,
                             w.hasBarriers,
                             bumpers,
-                            unlocked(kUnlockSmash),
-                            unlocked(kUnlockSmashNeighbours),
-                            unlocked(kUnlockTrail),
-                            unlocked(kUnlockExtra),
-                            unlocked(kUnlockAim)};
+                            unlocked(game, kUnlockSmash),
+                            unlocked(game, kUnlockSmashNeighbours),
+                            unlocked(game, kUnlockTrail),
+                            unlocked(game, kUnlockExtra),
+                            unlocked(game, kUnlockAim)};
     for (std::size_t i = 0; i < std::size(hints); ++i) {
         bool& seen = flags[static_cast<std::size_t>(hints[i].flag)];
         if (!applies[i] || seen) continue;
         seen = true;
-        showHint(hints[i].text);
+        showHint(game, hints[i].text);
     }
 }
 
-void CrashStage::showHint(int textId) {
-    State& s = state();
+void CrashStage::showHint(Game& game, int textId) {
+    State& s = game.crash;
     const bool aim = textId == kAimHint;
     if (!s.popupShown) {
-        CrashPanels::showPopup(textId);
+        CrashPanels::showPopup(game, textId);
         s.popupShown = true;
         if (aim) s.aimHintArmed = true;
     } else {
@@ -257,13 +245,13 @@ void CrashStage::showHint(int textId) {
 
 // FIRE closes the hint in view (unless it is the aim hint waiting for
 // its aim) and brings up the one waiting.
-void CrashStage::popupDismissed() {
-    State& s = state();
+void CrashStage::popupDismissed(Game& game) {
+    State& s = game.crash;
     if (s.aimHintArmed) return;
-    CrashPanels::closePopup();
+    CrashPanels::closePopup(game);
     s.popupShown = false;
     if (s.pendingPopup >= 0) {
-        CrashPanels::showPopup(s.pendingPopup);
+        CrashPanels::showPopup(game, s.pendingPopup);
         s.popupShown = true;
         s.pendingPopup = -1;
         if (s.aimHintQueued) s.aimHintArmed = true;
@@ -273,21 +261,21 @@ void CrashStage::popupDismissed() {
 
 // ---- launches ----
 
-int CrashStage::launchIndex() { return launchBank().banked - state().launchesLeft - 1; }
+int CrashStage::launchIndex(Game& game) { return game.launchBank.banked - game.crash.launchesLeft - 1; }
 
-bool CrashStage::hasAimCharge() {
-    const int i = launchIndex();
-    const auto& aims = launchBank().aims;
+bool CrashStage::hasAimCharge(Game& game) {
+    const int i = launchIndex(game);
+    const auto& aims = game.launchBank.aims;
     return i >= 0 && static_cast<std::size_t>(i) < aims.size() && aims[static_cast<std::size_t>(i)] > 0;
 }
 
-int CrashStage::maxBounces() {
-    return (unlocked(kUnlockTrail) ? 5 : 3) + (unlocked(kUnlockBounces) ? 2 : 0);
+int CrashStage::maxBounces(Game& game) {
+    return (unlocked(game, kUnlockTrail) ? 5 : 3) + (unlocked(game, kUnlockBounces) ? 2 : 0);
 }
 
-void CrashStage::flushCombo() {
-    State& s = state();
-    GameWorld::State& w = world();
+void CrashStage::flushCombo(Game& game) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     const int n = w.comboCount;
     if (n == 2) w.combos2 += 1;
     else if (n == 3) w.combos3 += 1;
@@ -296,14 +284,14 @@ void CrashStage::flushCombo() {
     w.comboCount = 0;
 }
 
-void CrashStage::resetLaunch(bool consume) {
-    State& s = state();
-    GameWorld::State& w = world();
+void CrashStage::resetLaunch(Game& game, bool consume) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     auto& c = w.character;
     // Everything broken: the play is over, no launch starts.
-    if (checkCleared()) return;
+    if (checkCleared(game)) return;
     if (s.launchesLeft < 1 && consume && s.phase == PLAY) {
-        flushCombo();
+        flushCombo(game);
         s.phase = TALLY;
         c.sprite.x = w.startX;
         c.sprite.y = w.startY;
@@ -313,14 +301,14 @@ void CrashStage::resetLaunch(bool consume) {
     s.popupShown = false;
     if (w.airStart) {
         c.launchMode = AIRBORNE;
-        GameWorld::setCharacterAnimation(1, 1);
+        GameWorld::setCharacterAnimation(game, 1, 1);
     } else {
         c.launchMode = RUN_UP;
-        GameWorld::setCharacterAnimation(0, -1);
+        GameWorld::setCharacterAnimation(game, 0, -1);
     }
     c.sprite.x = w.startX;
     c.sprite.y = w.startY;
-    c.velX = levelParam(world::PARAM_RUN_UP_SPEED);
+    c.velX = levelParam(game, world::PARAM_RUN_UP_SPEED);
     c.velY = 0;
     c.prevX = c.prevY = 0;
     w.contactNormalX = w.contactNormalY = 0;
@@ -335,77 +323,77 @@ void CrashStage::resetLaunch(bool consume) {
     c.trailTimer = 0;
     s.launchClock = 0;
     s.stopTimer = 0;
-    flushCombo();
+    flushCombo(game);
     if (consume) s.launchesLeft -= 1;
     s.smashTrail = c.superSmash = false;
-    const int i = launchIndex();
-    if (unlocked(kUnlockSmash) && i >= 0 && static_cast<std::size_t>(i) < launchBank().smash.size() &&
-        launchBank().smash[static_cast<std::size_t>(i)])
+    const int i = launchIndex(game);
+    if (unlocked(game, kUnlockSmash) && i >= 0 && static_cast<std::size_t>(i) < game.launchBank.smash.size() &&
+        game.launchBank.smash[static_cast<std::size_t>(i)])
         s.smashTrail = c.superSmash = true;
-    updatePowered();
+    updatePowered(game);
 }
 
-void CrashStage::updatePowered() { world().launchPowered = state().smashTrail || hasAimCharge(); }
+void CrashStage::updatePowered(Game& game) { game.world.launchPowered = game.crash.smashTrail || hasAimCharge(game); }
 
 // A map without targets has nothing to clear: its launches are played out.
-bool CrashStage::checkCleared() {
-    State& s = state();
-    GameWorld::State& w = world();
-    const int placed = GameWorld::placedTargets();
-    if (placed == 0 || GameWorld::destroyedTargets() != placed) return false;
-    flushCombo();
+bool CrashStage::checkCleared(Game& game) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
+    const int placed = GameWorld::placedTargets(game);
+    if (placed == 0 || GameWorld::destroyedTargets(game) != placed) return false;
+    flushCombo(game);
     s.cleared = true;
     if (w.finale.present) {
         s.finaleTimer = 0;
         s.phase = FINALE;
-        GameWorld::startPan(w.finale.revealX - W / 2, w.finale.revealY - H / 2, kRevealPanMs);
+        GameWorld::startPan(game, w.finale.revealX - W / 2, w.finale.revealY - H / 2, kRevealPanMs);
     } else {
         s.phase = TALLY;
     }
     return true;
 }
 
-void CrashStage::panToStart(int ms) {
-    State& s = state();
-    const GameWorld::State& w = world();
+void CrashStage::panToStart(Game& game, int ms) {
+    State& s = game.crash;
+    const GameWorld::State& w = game.world;
     s.cameraOffsetX = W / 8;
     s.cameraOffsetY = H / 8;
-    GameWorld::startPan((w.startX >> 16) - s.cameraOffsetX, (w.startY >> 16) - s.cameraOffsetY, ms);
+    GameWorld::startPan(game, (w.startX >> 16) - s.cameraOffsetX, (w.startY >> 16) - s.cameraOffsetY, ms);
 }
 
 // ---- frames ----
 
-void CrashStage::update(int dt) {
-    State& s = state();
-    GameWorld::State& w = world();
+void CrashStage::update(Game& game, int dt) {
+    State& s = game.crash;
+    GameWorld::State& w = game.world;
     const bool fire = s.fireLatch || s.fireTapped;
     s.fireTapped = false;
     if (w.theme == 2) w.themePattern.update(dt);
     const auto& c = w.character.sprite;
     switch (s.phase) {
         case INTRO:
-            ObjectContacts::updateObjects(dt);
-            GameWorld::updateEffects(dt);
-            GameWorld::updateCamera(dt, (w.startX >> 16) - s.cameraOffsetX, (w.startY >> 16) - s.cameraOffsetY);
+            ObjectContacts::updateObjects(game, dt);
+            GameWorld::updateEffects(game, dt);
+            GameWorld::updateCamera(game, dt, (w.startX >> 16) - s.cameraOffsetX, (w.startY >> 16) - s.cameraOffsetY);
             if (s.introTimer < kIntroMs) s.introTimer += dt;
             // Nothing banked: straight to the tally.
             if (w.cameraMode == GameWorld::FOLLOW && s.introTimer >= kIntroMs) s.phase = s.launchesLeft < 0 ? TALLY : PLAY;
             break;
         case PLAY:
-            CrashPanels::updatePopup(dt);
-            ObjectContacts::updateObjects(dt);
-            launchStep(dt, fire);
-            GameWorld::updateEffects(dt);
-            GameWorld::updateCamera(dt, (c.x >> 16) - s.cameraOffsetX, (c.y >> 16) - s.cameraOffsetY);
+            CrashPanels::updatePopup(game, dt);
+            ObjectContacts::updateObjects(game, dt);
+            launchStep(game, dt, fire);
+            GameWorld::updateEffects(game, dt);
+            GameWorld::updateCamera(game, dt, (c.x >> 16) - s.cameraOffsetX, (c.y >> 16) - s.cameraOffsetY);
             if (!w.scorePopup.isDone()) w.scorePopup.update(dt);
             break;
-        case TALLY: tally(); break;
+        case TALLY: tally(game); break;
         case RESULTS:
-            resultsAnimation(dt);
+            resultsAnimation(game, dt);
             s.resultsCharacter.update(dt);
             if (s.resultsTimer > kWipeMs && !s.resultsReady) {
                 s.resultsReady = true;
-                CrashPanels::showPrompt(true);
+                CrashPanels::showPrompt(game, true);
                 MainCanvas::clearSoftkeys();
                 MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
             }
@@ -413,20 +401,20 @@ void CrashStage::update(int dt) {
                 s.fireLatch = false;
                 s.levelEnded = true;
                 MainCanvas::clearSoftkeys();
-                request(Stage::Request::LEVEL_END, w.finale.present ? 2 : 1);
+                request(game, Stage::Request::LEVEL_END, w.finale.present ? 2 : 1);
             }
             break;
         case FINALE:
-            ObjectContacts::updateObjects(dt);
-            GameWorld::updateEffects(dt);
-            GameWorld::updateCamera(dt, w.cameraX, w.cameraY);
-            if (w.cameraMode == GameWorld::FOLLOW && !w.finale.isOpen) revealFinale();
+            ObjectContacts::updateObjects(game, dt);
+            GameWorld::updateEffects(game, dt);
+            GameWorld::updateCamera(game, dt, w.cameraX, w.cameraY);
+            if (w.cameraMode == GameWorld::FOLLOW && !w.finale.isOpen) revealFinale(game);
             s.finaleTimer += dt;
             if (s.finaleTimer > kFinaleMs) s.phase = TALLY;
             break;
         case FAILED:
             s.failTimer = FixedMath::add(s.failTimer, dt);
-            CrashPanels::updatePanel(dt);
+            CrashPanels::updatePanel(game, dt);
             break;
         case WIPE:
             s.wipeTimer += dt;
@@ -444,58 +432,58 @@ void CrashStage::update(int dt) {
     s.redraw = true;
 }
 
-void CrashStage::revealFinale() {
-    auto& f = world().finale;
-    GameWorld::spawnEffect(f.revealX, f.revealY, world::EFFECT_CRUMBS);
-    GameWorld::spawnEffect(f.revealX, f.revealY, world::EFFECT_PUFF);
-    GameWorld::spawnSparkRing(f.revealX, f.revealY);
+void CrashStage::revealFinale(Game& game) {
+    auto& f = game.world.finale;
+    GameWorld::spawnEffect(game, f.revealX, f.revealY, world::EFFECT_CRUMBS);
+    GameWorld::spawnEffect(game, f.revealX, f.revealY, world::EFFECT_PUFF);
+    GameWorld::spawnSparkRing(game, f.revealX, f.revealY);
     f.isOpen = true;
-    ScreenEffects::shake(5, kRevealShakeTenths, 5);
+    ScreenEffects::shake(game, 5, kRevealShakeTenths, 5);
     SoundPlayer::playSound(kRevealSound);
 }
 
 // ---- the end of the level ----
 
-int CrashStage::computeScore() {
-    const State& s = state();
-    const GameWorld::State& w = world();
-    const std::int64_t score = std::int64_t{kTargetPoints} * GameWorld::destroyedTargets() + std::int64_t{kTilePoints} * w.destroyedTiles +
+int CrashStage::computeScore(Game& game) {
+    const State& s = game.crash;
+    const GameWorld::State& w = game.world;
+    const std::int64_t score = std::int64_t{kTargetPoints} * GameWorld::destroyedTargets(game) + std::int64_t{kTilePoints} * w.destroyedTiles +
                                std::int64_t{kComboPoints} * s.comboSteps +
                                (s.cleared ? std::int64_t{kLaunchBonus} * std::max(s.launchesLeft, 0) : 0);
     return static_cast<int>(std::min<std::int64_t>(score, INT32_MAX));
 }
 
-void CrashStage::tally() {
-    State& s = state();
-    const GameWorld::State& w = world();
-    flushCombo();
-    const int destroyed = GameWorld::destroyedTargets();
-    s.score = computeScore();
+void CrashStage::tally(Game& game) {
+    State& s = game.crash;
+    const GameWorld::State& w = game.world;
+    flushCombo(game);
+    const int destroyed = GameWorld::destroyedTargets(game);
+    s.score = computeScore(game);
     if (destroyed < w.targetCount) {
-        enterFailed();
+        enterFailed(game);
         return;
     }
-    s.grade = FixedMath::gradeOf(destroyed, w.targetCount, GameWorld::placedTargets());
-    const int stored = progress().levelGrade[static_cast<std::size_t>(s.level)];
+    s.grade = FixedMath::gradeOf(destroyed, w.targetCount, GameWorld::placedTargets(game));
+    const int stored = game.progress.levelGrade[static_cast<std::size_t>(s.level)];
     s.gradeImproved = stored - 1 < s.grade;
     s.firstFinish = s.level == kLastLevel && stored < 2 && s.gradeImproved;
     MainCanvas::clearSoftkeys();
-    CrashPanels::buildResults(s.grade);
+    CrashPanels::buildResults(game, s.grade);
     s.wipeTimer = 0;
     s.phase = WIPE;
 }
 
-void CrashStage::enterFailed() {
-    State& s = state();
+void CrashStage::enterFailed(Game& game) {
+    State& s = game.crash;
     s.failTimer = 0;
     s.phase = FAILED;
-    CrashPanels::closePopup();
-    CrashPanels::buildFailure();
+    CrashPanels::closePopup(game);
+    CrashPanels::buildFailure(game);
 }
 
 // Grade stars and the scroll of a results picture taller than the screen.
-void CrashStage::resultsAnimation(int dt) {
-    State& s = state();
+void CrashStage::resultsAnimation(Game& game, int dt) {
+    State& s = game.crash;
     s.resultsTimer = FixedMath::add(s.resultsTimer, dt);
     s.failTimer = FixedMath::add(s.failTimer, dt);
     auto& stars = s.gradeStars;
@@ -515,34 +503,34 @@ void CrashStage::resultsAnimation(int dt) {
 
 // ---- keys ----
 
-void CrashStage::pressFire() {
-    State& s = state();
+void CrashStage::pressFire(Game& game) {
+    State& s = game.crash;
     s.fireTapped = true;
     s.fireLatch = true;
 }
 
-void CrashStage::releaseFire() { state().fireLatch = false; }
+void CrashStage::releaseFire(Game& game) { game.crash.fireLatch = false; }
 
-void CrashStage::pointer(int type) {
-    if (type == GameMidlet::POINTER_PRESS) keyAction(0, GameMidlet::KEY_PRESSED, kFireDigit);
-    else if (type == GameMidlet::POINTER_RELEASE) keyAction(0, GameMidlet::KEY_RELEASED, kFireDigit);
+void CrashStage::pointer(Game& game, int type) {
+    if (type == GameMidlet::POINTER_PRESS) keyAction(game, 0, GameMidlet::KEY_PRESSED, kFireDigit);
+    else if (type == GameMidlet::POINTER_RELEASE) keyAction(game, 0, GameMidlet::KEY_RELEASED, kFireDigit);
 }
 
-void CrashStage::key(int code, int type) { keyAction(code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(code)); }
+void CrashStage::key(Game& game, int code, int type) { keyAction(game, code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(code)); }
 
-void CrashStage::keyAction(int code, int type, int action) {
-    State& s = state();
+void CrashStage::keyAction(Game& game, int code, int type, int action) {
+    State& s = game.crash;
     const bool command = type == GameMidlet::KEY_COMMAND;
     const bool fire = action == kFireDigit && !command;
     auto leave = [&](Stage::Request r) {
         MainCanvas::clearSoftkeys();
         MainCanvas::setSoftkey(kCommandPause, 0);
-        request(r);
+        request(game, r);
     };
     if (s.phase == RESULTS && s.resultsReady) {
-        CrashPanels::panelKey(code, type);
-        if ((command && code == kCommandConfirm) || (fire && type == GameMidlet::KEY_PRESSED)) pressFire();
-        else if (fire && type == GameMidlet::KEY_RELEASED) releaseFire();
+        CrashPanels::panelKey(game, code, type);
+        if ((command && code == kCommandConfirm) || (fire && type == GameMidlet::KEY_PRESSED)) pressFire(game);
+        else if (fire && type == GameMidlet::KEY_RELEASED) releaseFire(game);
         return;
     }
     if (s.phase == FAILED) {
@@ -553,34 +541,34 @@ void CrashStage::keyAction(int code, int type, int action) {
         return;
     }
     if (command) {
-        if (code == kCommandPause) request(Stage::Request::PAUSE);
+        if (code == kCommandPause) request(game, Stage::Request::PAUSE);
         else if (code == kCommandConfirm && (s.phase == RESULTS || s.phase == WIPE)) {
             s.phase = RESULTS;
             s.resultsReady = true;
-            CrashPanels::showPrompt(true);
-            pressFire();
+            CrashPanels::showPrompt(game, true);
+            pressFire(game);
         }
         return;
     }
     if (!fire) return;
     if (type == GameMidlet::KEY_PRESSED) {
-        if (s.phase != RESULTS) pressFire();
+        if (s.phase != RESULTS) pressFire(game);
     } else if (type == GameMidlet::KEY_RELEASED) {
-        releaseFire();
+        releaseFire(game);
     }
 }
 
-void CrashStage::enter(bool returning) {
-    if (returning) GameWorld::setTheme(world().levelTable[static_cast<std::size_t>(state().level)][3]);
-    resume();
+void CrashStage::enter(Game& game, bool returning) {
+    if (returning) GameWorld::setTheme(game, game.world.levelTable[static_cast<std::size_t>(game.crash.level)][3]);
+    resume(game);
 }
 
-void CrashStage::resume() {
-    State& s = state();
+void CrashStage::resume(Game& game) {
+    State& s = game.crash;
     s.redraw = true;
     MainCanvas::clearSoftkeys();
     if (s.phase == RESULTS && s.resultsReady) MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
-    else if (s.phase == FAILED) CrashPanels::resumePanel();
+    else if (s.phase == FAILED) CrashPanels::resumePanel(game);
     else if (s.phase != TALLY && s.phase != RESULTS && s.phase != WIPE) MainCanvas::setSoftkey(kCommandPause, 0);
 }
 

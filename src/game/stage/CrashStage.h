@@ -17,8 +17,8 @@
 //   CrashView     a development application that plays the stage alone
 //
 // All state is in State (with the world's in GameWorld::State), both plain
-// values: a solver snapshots the two, drives the stage with pressFire and
-// update, and reads the outcome from phase, launchesLeft and the world's
+// values held in the game (Game::crash, Game::world): a solver snapshots
+// the game, drives the stage with pressFire and update, and reads the outcome from phase, launchesLeft and the world's
 // statistics. The stage asks the application for what it cannot do itself
 // (end the level, retry, leave, pause) with a Stage::Request its host takes
 // through takeRequest.
@@ -31,6 +31,10 @@
 #include "game/stage/Stage.h"
 #include "game/ui/TextPanel.h"
 #include "game/world/GameWorld.h"
+
+namespace game {
+struct Game;
+}
 
 namespace game::format {
 struct Progress;
@@ -133,81 +137,76 @@ public:
         TextPanel resultsPanel;
     };
 
-    static State& state();
-    static void resetClassState();
-
     // The stage's handlers for its host.
     static Stage stage();
     // One step of loading the stage (0, 1, 2, ... once a frame); true when
     // the stage is ready (step 12). The level is the progress's selected
     // level; the launches and their power-ups are the world's bank.
-    static bool setupStep(int step);
+    static bool setupStep(Game& game, int step);
     // Entering state 1002; returning from the pause menu (or the return
     // screen) the level's theme comes back. The phase's softkeys show.
-    static void enter(bool returning);
+    static void enter(Game& game, bool returning);
     // One step of dt ms.
-    static void update(int dt);
+    static void update(Game& game, int dt);
     // GameMidlet key types; for KEY_COMMAND code is a command id. FIRE is
     // the key whose game action is FIRE (MainCanvas::keyToDigit gives '5').
-    static void key(int code, int type);
+    static void key(Game& game, int code, int type);
     // The same with the key's game action digit already known (a click,
     // tests without a canvas).
-    static void keyAction(int code, int type, int action);
+    static void keyAction(Game& game, int code, int type, int action);
     // A click (left button) in the play area is FIRE; the softkey labels
     // take their own clicks before this.
-    static void pointer(int type);
+    static void pointer(Game& game, int type);
     // FIRE pressed and released, as a solver would press it between steps.
-    static void pressFire();
-    static void releaseFire();
+    static void pressFire(Game& game);
+    static void releaseFire(Game& game);
     // The request waiting for the application, cleared.
-    static Stage::Request takeRequest();
+    static Stage::Request takeRequest(Game& game);
     // The level's end: levelEnd's result (1, or 2 after a finale), grade, score.
-    static Stage::Outcome outcome();
+    static Stage::Outcome outcome(Game& game);
     // The phase's softkeys again.
-    static void resume();
+    static void resume(Game& game);
 
     // ---- the rules, also read by tests and the painter ----
-    static void resetLaunch(bool consume);
-    static bool checkCleared();
-    static void panToStart(int ms);
+    static void resetLaunch(Game& game, bool consume);
+    static bool checkCleared(Game& game);
+    static void panToStart(Game& game, int ms);
     // The launch in play: 0 for the first banked launch.
-    static int launchIndex();
-    static bool hasAimCharge();
+    static int launchIndex(Game& game);
+    static bool hasAimCharge(Game& game);
     // The launch carries a power-up (smash or aim): the world's effect 6
     // shows the power-up marker.
-    static void updatePowered();
-    static void showHint(int textId);
-    static void flushCombo();
-    static int maxBounces();
+    static void updatePowered(Game& game);
+    static void showHint(Game& game, int textId);
+    static void flushCombo(Game& game);
+    static int maxBounces(Game& game);
     // What the outcome is worth: targets, tiles, combo steps and, when
     // everything was destroyed, the launches left.
-    static int computeScore();
-    static int levelParam(int i);
+    static int computeScore(Game& game);
+    static int levelParam(Game& game, int i);
     // Unlock bits of the player in force.
-    static bool unlocked(int bit);
+    static bool unlocked(Game& game, int bit);
 
 private:
     // CrashLaunch.cpp: a launch's step is the run-up or the flight, then
     // a contact with the tiles (a bounce, or a slide).
-    static void launchStep(int dt, bool fire);
-    static bool fireInLaunch();
-    static bool runUpMove(int dt, int& dx);
-    static void flightMove(int dt, int& dx, int& dy);
-    static void contact(int dt);
-    static void slide(int dt);
-    static void stoppedStep(int dt);
-    static void aimStep(int dt, bool fire);
-    static void endLaunch();
+    static void launchStep(Game& game, int dt, bool fire);
+    static bool fireInLaunch(Game& game);
+    static bool runUpMove(Game& game, int dt, int& dx);
+    static void flightMove(Game& game, int dt, int& dx, int& dy);
+    static void contact(Game& game, int dt);
+    static void slide(Game& game, int dt);
+    static void stoppedStep(Game& game, int dt);
+    static void aimStep(Game& game, int dt, bool fire);
+    static void endLaunch(Game& game);
 
-    static void tally();
-    static void enterFailed();
-    static void resultsAnimation(int dt);
-    static void revealFinale();
-    static void showHints();
-    static void popupDismissed();
-    static void request(Stage::Request r, int result = 0);
-    static format::Progress& progress();
-    static LaunchBank& launchBank();
+    static void tally(Game& game);
+    static void enterFailed(Game& game);
+    static void resultsAnimation(Game& game, int dt);
+    static void revealFinale(Game& game);
+    static void showHints(Game& game);
+    static void popupDismissed(Game& game);
+    static void request(Game& game, Stage::Request r, int result = 0);
 };
 
 }  // namespace game::stage

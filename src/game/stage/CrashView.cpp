@@ -56,18 +56,18 @@ void CrashView::onLifecycle(int event) {
 
 void CrashView::onKey(int key, int type) {
     if (!ready_) return;
-    CrashStage::key(key, type);
+    CrashStage::key(Game::current(), key, type);
 }
 
 void CrashView::onPointer(int, int, int type) {
-    if (ready_) CrashStage::pointer(type);
+    if (ready_) CrashStage::pointer(Game::current(), type);
 }
 
 // The game's fonts, commands and saved progress, as the boot and data
 // loaders leave them.
 void CrashView::open() {
     opened_ = true;
-    if (const char* seed = std::getenv("TIDEPOOL_SEED")) GameWorld::state().random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
+    if (const char* seed = std::getenv("TIDEPOOL_SEED")) Game::current().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     if (auto settings = SavedGame::loadSettings()) SavedGame::applySettings(*settings);
     SpriteSheet::initImages();
     Brindle::createFonts();
@@ -105,8 +105,8 @@ void CrashView::bank() {
 
 void CrashView::handle() {
     auto& p = Game::current().progress;
-    const auto& s = CrashStage::state();
-    switch (CrashStage::takeRequest()) {
+    const auto& s = Game::current().crash;
+    switch (CrashStage::takeRequest(Game::current())) {
         case Stage::Request::LEVEL_END: {
             const auto end = SavedGame::levelEnd(p, s.level, s.requestResult, s.grade, s.score);
             const bool saved = SavedGame::saveProgress(p);
@@ -126,21 +126,21 @@ void CrashView::handle() {
 void CrashView::tick(int frameMs) {
     if (!opened_) open();
     if (!ready_) {
-        ready_ = CrashStage::setupStep(setupStep_++);
-        if (ready_) CrashStage::enter(false);
+        ready_ = CrashStage::setupStep(Game::current(), setupStep_++);
+        if (ready_) CrashStage::enter(Game::current(), false);
         redrawRequested = true;
         // The goal may be set for trying the results on any map.
         if (ready_ && std::getenv("TIDEPOOL_TARGET")) {
-            auto& w = GameWorld::state();
+            auto& w = Game::current().world;
             w.targetCount = std::max(envInt("TIDEPOOL_TARGET", w.targetCount), 0);
-            CrashStage::state().goalCount = w.targetCount;
+            Game::current().crash.goalCount = w.targetCount;
         }
     } else {
         // Steps as the game's state machine takes them.
         pendingMs_ = std::min(pendingMs_ + std::max(frameMs, 0), 1 << 20);
-        if (const int dt = Stage::takeStep(pendingMs_); dt > 0) CrashStage::update(dt);
+        if (const int dt = Stage::takeStep(pendingMs_); dt > 0) CrashStage::update(Game::current(), dt);
     }
-    const int phase = CrashStage::state().phase;
+    const int phase = Game::current().crash.phase;
     if (ready_ && phase != lastPhase_) {
         platform::Console::println("crash phase " + std::to_string(phase));
         lastPhase_ = phase;
@@ -157,7 +157,7 @@ void CrashView::paintFrame(Graphics& g) {
         g.fillRect(0, 0, MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
         return;
     }
-    CrashPainter::paint(g);
+    CrashPainter::paint(Game::current(), g);
 }
 
 }  // namespace game::stage

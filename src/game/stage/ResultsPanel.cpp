@@ -19,7 +19,7 @@ constexpr int kPanelHeight = H / 2 + 80;
 std::string text(int id) { return MainCanvas::text(id).value_or(""); }
 }  // namespace
 
-void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
+void ResultsPanel::build(Game& game, TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
                          int rightCommand) {
     const int count = static_cast<int>(lines.size());
     p.setup(TextPanel::MODE_TEXT, count + 2, TextPanel::LAYOUT_CENTRE_ITEMS);
@@ -32,7 +32,7 @@ void ResultsPanel::build(TextPanel& p, const std::vector<std::string>& lines, in
     // The window draws the panel shifted right: its lines wrap and centre
     // short by twice the shift, so they stand in the window's middle.
     p.setRightReserve(2 * PanelWindow::panelOffset(Brindle::currentState()).x);
-    const auto& fonts = Game::current().fonts;
+    const auto& fonts = game.fonts;
     p.setFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_TEXT], fonts[Game::FONT_TEXT]);
     // The scroll arrows' room comes out of the view, so it is added back.
     const TextPanel::Shared& shared = TextPanel::shared();

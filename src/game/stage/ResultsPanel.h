@@ -12,6 +12,10 @@ class SpriteSheet;
 class TextPanel;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::stage {
 
 class ResultsPanel {
@@ -23,7 +27,7 @@ public:
     static constexpr int kPearlsY = 224;
 
     // Lines and then the prompt; left and right softkey commands (-1 none).
-    static void build(TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
+    static void build(Game& game, TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
                       int rightCommand);
     // The prompt stands only while FIRE answers the panel.
     static void showPrompt(TextPanel& p, bool shown);

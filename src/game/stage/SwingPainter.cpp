@@ -35,23 +35,20 @@ constexpr int kGoalRight = W - 25, kGoalTop = 35;
 
 using State = SwingStage::State;
 
-State& stage() { return SwingStage::state(); }
-GameWorld::State& world() { return GameWorld::state(); }
-const GameWorld::SwingSetup& setup() { return GameWorld::state().swing; }
 int px(int fixed) { return fixed >> 16; }
-int camX() { return world().cameraX; }
-int camY() { return world().cameraY; }
+int camX(Game& game) { return game.world.cameraX; }
+int camY(Game& game) { return game.world.cameraY; }
 
 void drawFrame(Graphics& g, SpriteSheet& s, int frame, int x, int y) {
     SwingStage::showFrame(s, frame);
     s.draw(g, x, y);
 }
 
-SpriteSheet& slot(int i) { return stage().sprites[static_cast<std::size_t>(i)]; }
+SpriteSheet& slot(Game& game, int i) { return game.swing.sprites[static_cast<std::size_t>(i)]; }
 
 // The character sprite posed as a figure of the queue (it is not in play).
-void drawFigure(Graphics& g, int animation, int frame, int x, int y) {
-    SpriteSheet figure = world().character.sprite;
+void drawFigure(Game& game, Graphics& g, int animation, int frame, int x, int y) {
+    SpriteSheet figure = game.world.character.sprite;
     if (animation >= figure.getAnimationCount()) return;
     figure.setAnimation(animation, 1, false);
     drawFrame(g, figure, frame, x, y);
@@ -70,11 +67,11 @@ int drawDigitsRightAligned(Graphics& g, SpriteSheet& digits, int n, int right, i
     return left;
 }
 
-void drawRope(Graphics& g) {
-    const State& s = stage();
-    const auto& b = setup();
-    auto& c = world().catmull;
-    const int dropX = b.dropX - camX(), holdX = s.holdX - camX();
+void drawRope(Game& game, Graphics& g) {
+    const State& s = game.swing;
+    const auto& b = game.world.swing;
+    auto& c = game.world.catmull;
+    const int dropX = b.dropX - camX(game), holdX = s.holdX - camX(game);
     const int waveAngle = (s.swingClock >> 1) & 255;
     const int fade = 700 - s.respawnDelay;
     if (b.dropMode == SwingStage::PENDULUM) {
@@ -90,19 +87,19 @@ void drawRope(Graphics& g) {
     }
     const int segments = b.dropMode == SwingStage::PENDULUM && !s.batted ? 18 : 15;
     const std::int64_t step = (std::int64_t{b.dropY} - s.holdY) * 256 / 15;
-    const std::int64_t top = std::int64_t{b.dropY - camY()} * 256;
-    SpriteSheet& segment = slot(SwingStage::ROPE_SEGMENT);
+    const std::int64_t top = std::int64_t{b.dropY - camY(game)} * 256;
+    SpriteSheet& segment = slot(game, SwingStage::ROPE_SEGMENT);
     for (int i = 0; i < segments; ++i) {
         const int along = s.batted ? i : std::min(i, 15);
-        segment.draw(g, GameWorld::catmullRom(256 * along), FixedMath::wrap((top - (i + 1) * step) >> 8));
+        segment.draw(g, GameWorld::catmullRom(game, 256 * along), FixedMath::wrap((top - (i + 1) * step) >> 8));
     }
 }
 
-void drawQueue(Graphics& g) {
-    State& s = stage();
-    const auto& b = setup();
-    const int spacing = std::max(1, world().tileWidth * kSpacingNum / kSpacingDen);
-    const int n = std::max(0, std::min(s.shotsLeft, (b.dropX - camX()) / spacing + 2));
+void drawQueue(Game& game, Graphics& g) {
+    State& s = game.swing;
+    const auto& b = game.world.swing;
+    const int spacing = std::max(1, game.world.tileWidth * kSpacingNum / kSpacingDen);
+    const int n = std::max(0, std::min(s.shotsLeft, (b.dropX - camX(game)) / spacing + 2));
     const int shift = s.walkTimer >= 0 ? s.walkTimer * spacing / SwingStage::kWalkMs : 0;
     const bool hanging = b.dropMode == SwingStage::PENDULUM || b.dropMode == SwingStage::ROPE;
     int first = 0;
@@ -112,51 +109,51 @@ void drawQueue(Graphics& g) {
         const int fromY = b.dropY - 22, done = SwingStage::kRespawnMs - s.respawnDelay;
         const int x = b.dropX + (toX - b.dropX) * done / SwingStage::kRespawnMs;
         const int y = fromY + (s.holdY - fromY) * done / SwingStage::kRespawnMs;
-        drawFigure(g, SwingStage::CLIMBING, 2 - s.respawnDelay / kClimbFrameMs, x - camX(), y - camY());
+        drawFigure(game, g, SwingStage::CLIMBING, 2 - s.respawnDelay / kClimbFrameMs, x - camX(game), y - camY(game));
         first = 1;
     }
-    const int y = b.dropY - camY();
-    SpriteSheet& idle = slot(SwingStage::idleSlot());
+    const int y = b.dropY - camY(game);
+    SpriteSheet& idle = slot(game, SwingStage::idleSlot(game));
     for (int i = first; i < n; ++i) {
-        const int x = b.dropX - i * spacing - shift - camX() - (hanging ? kHangingOffset : 0);
-        if (s.walkTimer >= 0) drawFrame(g, slot(SwingStage::STEPPING), s.walkTimer / kWalkFrameMs, x, y);
+        const int x = b.dropX - i * spacing - shift - camX(game) - (hanging ? kHangingOffset : 0);
+        if (s.walkTimer >= 0) drawFrame(g, slot(game, SwingStage::STEPPING), s.walkTimer / kWalkFrameMs, x, y);
         else if ((i + s.shotsLeft) % 3 == 0 && s.idleClock > SwingStage::kIdleAfterMs) idle.draw(g, x, y);
-        else slot(SwingStage::WAITING).draw(g, x, y);
+        else slot(game, SwingStage::WAITING).draw(g, x, y);
     }
     // A character that was missed walks back to the end of the queue.
     if (!s.lastDropConsumed && s.respawnDelay >= 0) {
-        const int q = b.dropX - spacing * n - shift, edge = camX() - spacing;
+        const int q = b.dropX - spacing * n - shift, edge = camX(game) - spacing;
         if (q > edge) {
             const int x = q - static_cast<int>(std::int64_t{q - edge} * s.respawnDelay / SwingStage::kRespawnMs);
-            drawFigure(g, SwingStage::WALKING_BACK, (SwingStage::kRespawnMs - s.respawnDelay) / kWalkBackFrameMs, x - camX(), y - 8);
+            drawFigure(game, g, SwingStage::WALKING_BACK, (SwingStage::kRespawnMs - s.respawnDelay) / kWalkBackFrameMs, x - camX(game), y - 8);
         }
     }
 }
 
-void drawLabel(Graphics& g, SpriteSheet& picture, const std::string& text) {
-    const State& s = stage();
-    const auto& b = setup();
-    const int x = px(b.batPivotX) - camX(), y = px(b.batPivotY) - camY();
+void drawLabel(Game& game, Graphics& g, SpriteSheet& picture, const std::string& text) {
+    const State& s = game.swing;
+    const auto& b = game.world.swing;
+    const int x = px(b.batPivotX) - camX(game), y = px(b.batPivotY) - camY(game);
     if (!s.textLabels) {
         if (picture.getCurrentAnimation() && picture.getLoopsLeft() != 0) picture.draw(g, x, y);
         return;
     }
-    if (const auto& font = Game::current().fonts[Game::FONT_ITEMS]) font->drawString(g, text, x, y - world().tileHeight, Graphics::BASELINE | Graphics::HCENTER);
+    if (const auto& font = game.fonts[Game::FONT_ITEMS]) font->drawString(g, text, x, y - game.world.tileHeight, Graphics::BASELINE | Graphics::HCENTER);
 }
 
 // The rail, marks, scene and shot counter: what phase 4 freezes.
-void drawStagePicture(Graphics& g) {
-    SwingPainter::drawRail(g);
-    SwingPainter::drawMarks(g);
-    if (world().bonusLevel) WorldPainter::drawObjects(g);
-    SwingPainter::drawScene(g);
-    SwingPainter::drawShotCounter(g);
+void drawStagePicture(Game& game, Graphics& g) {
+    SwingPainter::drawRail(game, g);
+    SwingPainter::drawMarks(game, g);
+    if (game.world.bonusLevel) WorldPainter::drawObjects(game, g);
+    SwingPainter::drawScene(game, g);
+    SwingPainter::drawShotCounter(game, g);
 }
 
-void drawStageLayers(Graphics& g) {
-    drawStagePicture(g);
-    WorldPainter::drawEffects(g);
-    if (world().bonusLevel) SwingPainter::drawGoalCounter(g);
+void drawStageLayers(Game& game, Graphics& g) {
+    drawStagePicture(game, g);
+    WorldPainter::drawEffects(game, g);
+    if (game.world.bonusLevel) SwingPainter::drawGoalCounter(game, g);
 }
 
 }  // namespace
@@ -166,52 +163,52 @@ int SwingPainter::batHeadFrame(int batAngle) {
     return std::clamp(std::abs(degrees % 360) / 12 + 2, 0, 31);
 }
 
-void SwingPainter::drawWorldPicture(Graphics& g) {
-    auto& w = world();
-    auto& picture = Game::current().screenBuffer.image();
+void SwingPainter::drawWorldPicture(Game& game, Graphics& g) {
+    auto& w = game.world;
+    auto& picture = game.screenBuffer.image();
     if (w.cameraMoved || w.tilesChanged) {
-        WorldPainter::drawWorld(*picture.getGraphics());
+        WorldPainter::drawWorld(game, *picture.getGraphics());
         w.cameraMoved = w.tilesChanged = false;
     }
     g.setClip(0, 0, W, H);
-    g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
+    g.drawImage(game.screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
 }
 
-void SwingPainter::drawRail(Graphics& g) {
-    State& s = stage();
-    const auto& b = setup();
+void SwingPainter::drawRail(Game& game, Graphics& g) {
+    State& s = game.swing;
+    const auto& b = game.world.swing;
     if (b.dropMode == SwingStage::TRAMPOLINE) return;
     const int w = s.rail.getExtentX();
-    const int x0 = b.dropX - camX() - w, y = b.dropY - camY();
+    const int x0 = b.dropX - camX(game) - w, y = b.dropY - camY(game);
     // A rail piece without width cannot be repeated.
     if (w > 0)
         for (int i = 0, n = x0 / w + 2; i < n; ++i) drawFrame(g, s.rail, 1, x0 - i * w, y);
-    drawFrame(g, s.rail, 0, b.dropX - camX(), y);
+    drawFrame(g, s.rail, 0, b.dropX - camX(game), y);
 }
 
-void SwingPainter::drawMarks(Graphics& g) {
-    for (const SwingStage::Decal& d : stage().decals) {
+void SwingPainter::drawMarks(Game& game, Graphics& g) {
+    for (const SwingStage::Decal& d : game.swing.decals) {
         if (d.picture <= 0) continue;
         const int p = d.picture - 1;
-        drawFrame(g, slot(SwingStage::MARKS_A + std::min(p / 8, 1)), p % 8, px(d.x) - camX(), px(d.y) - camY());
+        drawFrame(g, slot(game, SwingStage::MARKS_A + std::min(p / 8, 1)), p % 8, px(d.x) - camX(game), px(d.y) - camY(game));
     }
 }
 
-void SwingPainter::drawScene(Graphics& g) {
-    State& s = stage();
-    auto& w = world();
-    const auto& b = setup();
-    const int pivotX = px(b.batPivotX) - camX(), pivotY = px(b.batPivotY) - camY();
-    (slot(SwingStage::BASE_SWING).isDone() ? slot(SwingStage::BASE_REST) : slot(SwingStage::BASE_SWING)).draw(g, pivotX, pivotY);
-    if (b.dropMode == SwingStage::PENDULUM || b.dropMode == SwingStage::ROPE) drawRope(g);
-    drawQueue(g);
-    if (b.dropMode == SwingStage::TRAMPOLINE) s.trampoline.draw(g, b.dropX - camX(), b.dropY - camY());
+void SwingPainter::drawScene(Game& game, Graphics& g) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& b = game.world.swing;
+    const int pivotX = px(b.batPivotX) - camX(game), pivotY = px(b.batPivotY) - camY(game);
+    (slot(game, SwingStage::BASE_SWING).isDone() ? slot(game, SwingStage::BASE_REST) : slot(game, SwingStage::BASE_SWING)).draw(g, pivotX, pivotY);
+    if (b.dropMode == SwingStage::PENDULUM || b.dropMode == SwingStage::ROPE) drawRope(game, g);
+    drawQueue(game, g);
+    if (b.dropMode == SwingStage::TRAMPOLINE) s.trampoline.draw(g, b.dropX - camX(game), b.dropY - camY(game));
     if (!w.bonusLevel) {
-        if (w.unlocks & SwingStage::kUnlockSmashTarget) slot(SwingStage::SMASH_TARGET).draw(g, b.smashTargetX - camX(), b.smashTargetY - camY());
-        if (w.unlocks & SwingStage::kUnlockAimTarget) s.aimTarget.draw(g, b.aimTargetX - camX(), b.aimTargetY - camY());
+        if (w.unlocks & SwingStage::kUnlockSmashTarget) slot(game, SwingStage::SMASH_TARGET).draw(g, b.smashTargetX - camX(game), b.smashTargetY - camY(game));
+        if (w.unlocks & SwingStage::kUnlockAimTarget) s.aimTarget.draw(g, b.aimTargetX - camX(game), b.aimTargetY - camY(game));
     }
-    if (!s.hidden) w.character.sprite.draw(g, px(w.character.sprite.x) - camX(), px(w.character.sprite.y) - camY());
-    const int tipX = s.batTipX - camX(), tipY = s.batTipY - camY();
+    if (!s.hidden) w.character.sprite.draw(g, px(w.character.sprite.x) - camX(game), px(w.character.sprite.y) - camY(game));
+    const int tipX = s.batTipX - camX(game), tipY = s.batTipY - camY(game);
     g.setColor(kArmColour);
     g.drawLine(pivotX, pivotY, tipX, tipY);
     g.setColor(kArmShade);
@@ -219,26 +216,26 @@ void SwingPainter::drawScene(Graphics& g) {
     g.drawLine(pivotX, pivotY - 1, tipX, tipY - 1);
     g.setColor(kArmLight);
     g.drawLine(pivotX, pivotY - 2, tipX, tipY - 2);
-    slot(SwingStage::HUB).draw(g, pivotX, pivotY);
-    drawFrame(g, slot(SwingStage::BAT_HEAD), batHeadFrame(s.batAngle), tipX, tipY);
+    slot(game, SwingStage::HUB).draw(g, pivotX, pivotY);
+    drawFrame(g, slot(game, SwingStage::BAT_HEAD), batHeadFrame(s.batAngle), tipX, tipY);
     if (!w.bonusLevel && (s.respawnDelay > 0 || s.swingPhase == SwingStage::END_WAIT) && s.dropRating != SwingStage::NO_RATING) {
         const int r = std::clamp(s.dropRating, 1, 3) - 1;
-        drawLabel(g, slot(SwingStage::LABEL_1 + r), s.labelTexts[static_cast<std::size_t>(r)]);
+        drawLabel(game, g, slot(game, SwingStage::LABEL_1 + r), s.labelTexts[static_cast<std::size_t>(r)]);
     }
 }
 
-void SwingPainter::drawShotCounter(Graphics& g) {
-    State& s = stage();
-    const auto& b = setup();
-    const int tw = world().tileWidth;
-    int ax = b.dropX - camX(), ay = b.dropY - camY();
+void SwingPainter::drawShotCounter(Game& game, Graphics& g) {
+    State& s = game.swing;
+    const auto& b = game.world.swing;
+    const int tw = game.world.tileWidth;
+    int ax = b.dropX - camX(game), ay = b.dropY - camY(game);
     switch (b.dropMode) {
         case SwingStage::FALL: ax -= tw, ay += 4; break;
         case SwingStage::TRAMPOLINE: ax -= 315, ay -= 141; break;
         default: ax -= 2 * tw, ay += 4; break;
     }
-    slot(SwingStage::SHOT_ICON).draw(g, ax, ay);
-    SpriteSheet& digits = slot(SwingStage::SHOT_DIGITS);
+    slot(game, SwingStage::SHOT_ICON).draw(g, ax, ay);
+    SpriteSheet& digits = slot(game, SwingStage::SHOT_DIGITS);
     const int shots = std::clamp(s.shotsLeft, 0, 99);
     if (shots >= 10) {
         const int half = digits.getExtentX() / 2;
@@ -249,16 +246,16 @@ void SwingPainter::drawShotCounter(Graphics& g) {
     }
 }
 
-void SwingPainter::drawGoalCounter(Graphics& g) {
-    State& s = stage();
+void SwingPainter::drawGoalCounter(Game& game, Graphics& g) {
+    State& s = game.swing;
     const int left = drawDigitsRightAligned(g, s.goalDigits, s.bonusGoal, kGoalRight, kGoalTop);
     const int sw = std::max(1, s.goalSeparator.getExtentX());
     drawFrame(g, s.goalSeparator, StageSprites::kSeparatorFrame, left - sw / 2, kGoalTop);
-    drawDigitsRightAligned(g, s.goalDigits, GameWorld::destroyedBonus(), left - sw, kGoalTop);
+    drawDigitsRightAligned(g, s.goalDigits, GameWorld::destroyedBonus(game), left - sw, kGoalTop);
 }
 
-void SwingPainter::drawWipe(Graphics& g) {
-    State& s = stage();
+void SwingPainter::drawWipe(Game& game, Graphics& g) {
+    State& s = game.swing;
     g.setClip(0, 0, W, H);
     if (s.phaseTimer < kWipeGrowMs) {
         const int e = s.wipe.getExtentY();
@@ -275,47 +272,47 @@ void SwingPainter::drawWipe(Graphics& g) {
     g.fillRect(0, 0, W, H);
 }
 
-void SwingPainter::paint(Graphics& g) {
-    State& s = stage();
-    auto& w = world();
+void SwingPainter::paint(Game& game, Graphics& g) {
+    State& s = game.swing;
+    auto& w = game.world;
     switch (s.swingPhase) {
         case SwingStage::INTRO:
         case SwingStage::PLAY:
-            drawWorldPicture(g);
-            drawStageLayers(g);
-            Popup::draw(g);
+            drawWorldPicture(game, g);
+            drawStageLayers(game, g);
+            Popup::draw(game, g);
             if (s.swingPhase == SwingStage::INTRO)
                 PanelWindow::revealLoading(g, std::min(s.introTimer, SwingStage::kIntroMs) * 256 / SwingStage::kIntroMs, 1);
             break;
         case SwingStage::FAILED:
-            drawWorldPicture(g);
-            drawStageLayers(g);
+            drawWorldPicture(game, g);
+            drawStageLayers(game, g);
             PanelWindow::drawPanelWindow(g, s.failPanel, s.phaseTimer, true);
             break;
         case SwingStage::END_WAIT:
-            drawWorldPicture(g);
-            drawStageLayers(g);
-            drawWipe(g);
+            drawWorldPicture(game, g);
+            drawStageLayers(game, g);
+            drawWipe(game, g);
             break;
         case SwingStage::BONUS_PENDING: {
             // The picture the results stand on: world and stage, frozen.
-            auto& picture = Game::current().screenBuffer.image();
+            auto& picture = game.screenBuffer.image();
             auto& pg = *picture.getGraphics();
             if (w.cameraMoved || w.tilesChanged) {
-                WorldPainter::drawWorld(pg);
+                WorldPainter::drawWorld(game, pg);
                 w.cameraMoved = w.tilesChanged = false;
             }
-            drawStagePicture(pg);
+            drawStagePicture(game, pg);
             g.setClip(0, 0, W, H);
-            g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(game.screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             break;
         }
         case SwingStage::BONUS_RESULTS:
             g.setClip(0, 0, W, H);
-            g.drawImage(Game::current().screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
+            g.drawImage(game.screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
             PanelWindow::drawPanelWindow(g, s.resultsPanel, s.panelTimer, false);
-            Popup::draw(g);
+            Popup::draw(game, g);
             break;
         default: break;
     }

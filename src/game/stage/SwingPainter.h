@@ -11,6 +11,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::stage {
 
 class SwingPainter {
@@ -21,18 +25,18 @@ public:
     static constexpr int kWipeColour = 0xF79300;
     static constexpr int kWipeGrowMs = 2048;
 
-    static void paint(Graphics& g);
+    static void paint(Game& game, Graphics& g);
 
     // ---- layers (tests and views) ----
     // The world picture: redrawn into the screen buffer when the camera
     // moved, then copied to g.
-    static void drawWorldPicture(Graphics& g);
-    static void drawRail(Graphics& g);
-    static void drawMarks(Graphics& g);
-    static void drawScene(Graphics& g);
-    static void drawShotCounter(Graphics& g);
-    static void drawGoalCounter(Graphics& g);
-    static void drawWipe(Graphics& g);
+    static void drawWorldPicture(Game& game, Graphics& g);
+    static void drawRail(Game& game, Graphics& g);
+    static void drawMarks(Game& game, Graphics& g);
+    static void drawScene(Game& game, Graphics& g);
+    static void drawShotCounter(Game& game, Graphics& g);
+    static void drawGoalCounter(Game& game, Graphics& g);
+    static void drawWipe(Game& game, Graphics& g);
     // The frame of the bat head for a bat angle (16.16).
     static int batHeadFrame(int batAngle);
 };

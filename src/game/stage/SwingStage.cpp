@@ -71,38 +71,27 @@ constexpr Hint kSplatHint = {SwingStage::kSplatHintFlag, 0, 163};
 // Splat-mark frames by contact normal; frames 2 and 6 are on walls and slide.
 constexpr std::array<std::array<int, 2>, 8> kMarkNormals = {{{0, 256}, {-160, 200}, {-256, 0}, {-160, -200}, {0, -256}, {160, -200}, {256, 0}, {160, 200}}};
 
-GameWorld::State& world() { return GameWorld::state(); }
-stage::LaunchBank& launchBank() { return Game::current().launchBank; }
-GameWorld::SwingSetup& setup() { return GameWorld::state().swing; }
-SpriteSheet& character() { return GameWorld::state().character.sprite; }
 int px(int fixed) { return fixed >> 16; }
 
 std::int64_t square(std::int64_t v) { return v * v; }
 
-void showHint(int text) {
-    if (!Popup::state().created) return;
-    Popup::show(MainCanvas::text(text).value_or(""));
-    Popup::open();
+void showHint(Game& game, int text) {
+    if (!game.popup.created) return;
+    Popup::show(game, MainCanvas::text(text).value_or(""));
+    Popup::open(game);
 }
 
 }  // namespace
 
-SwingStage::State& SwingStage::state() {
-    static State s;
-    return s;
-}
-
-void SwingStage::resetClassState() { state() = State{}; }
-
-bool SwingStage::bonusLevel() { return world().bonusLevel; }
-int SwingStage::unlocks() { return world().unlocks; }
-bool SwingStage::batAtRest() { return state().batAngle == FixedMath::shl(setup().batRestAngle, 16); }
+bool SwingStage::bonusLevel(Game& game) { return game.world.bonusLevel; }
+int SwingStage::unlocks(Game& game) { return game.world.unlocks; }
+bool SwingStage::batAtRest(Game& game) { return game.swing.batAngle == FixedMath::shl(game.world.swing.batRestAngle, 16); }
 
 int SwingStage::queueSize(int unlocks) {
     return ((unlocks & kUnlockNine) ? 9 : 7) + ((unlocks & kUnlockThreeMore) ? 3 : 0);
 }
 
-int SwingStage::idleSlot() { return kIdleSlots[std::clamp(state().idleIndex, 0, 4)]; }
+int SwingStage::idleSlot(Game& game) { return kIdleSlots[std::clamp(game.swing.idleIndex, 0, 4)]; }
 
 void SwingStage::showFrame(SpriteSheet& s, int f) {
     const auto& a = s.getCurrentAnimation();
@@ -111,16 +100,16 @@ void SwingStage::showFrame(SpriteSheet& s, int f) {
     if (frames > 0) s.setFrame(std::clamp(f, 0, frames - 1));
 }
 
-void SwingStage::request(Stage::Request r) {
-    State& s = state();
+void SwingStage::request(Game& game, Stage::Request r) {
+    State& s = game.swing;
     if (s.leaving) return;
     s.leaving = r != Stage::Request::PAUSE;
     s.request = r;
 }
 
-Stage::Request SwingStage::takeRequest() {
-    const Stage::Request r = state().request;
-    state().request = Stage::Request::NONE;
+Stage::Request SwingStage::takeRequest(Game& game) {
+    const Stage::Request r = game.swing.request;
+    game.swing.request = Stage::Request::NONE;
     return r;
 }
 
@@ -138,9 +127,9 @@ Stage SwingStage::stage() {
     return stage;
 }
 
-std::string SwingStage::bankedLaunches() {
+std::string SwingStage::bankedLaunches(Game& game) {
     std::string smash, aims;
-    const LaunchBank& bank = launchBank();
+    const LaunchBank& bank = game.launchBank;
     for (int i = 0; i < bank.banked; ++i) {
         const auto at = static_cast<std::size_t>(i);
         smash += at < bank.smash.size() && bank.smash[at] ? '1' : '0';
@@ -149,22 +138,22 @@ std::string SwingStage::bankedLaunches() {
     return std::to_string(bank.banked) + " launches (smash " + smash + ", aims " + aims + ")";
 }
 
-int SwingStage::bonusStars() { return FixedMath::gradeOf(GameWorld::destroyedBonus(), world().targetCount, GameWorld::placedBonus()); }
-int SwingStage::bonusScore() { return 5 * GameWorld::destroyedBonus(); }
-Stage::Outcome SwingStage::outcome() { return {0, bonusStars(), bonusScore()}; }
+int SwingStage::bonusStars(Game& game) { return FixedMath::gradeOf(GameWorld::destroyedBonus(game), game.world.targetCount, GameWorld::placedBonus(game)); }
+int SwingStage::bonusScore(Game& game) { return 5 * GameWorld::destroyedBonus(game); }
+Stage::Outcome SwingStage::outcome(Game& game) { return {0, bonusStars(game), bonusScore(game)}; }
 
 // ---- setup ----
 
-bool SwingStage::setupStep(int step) {
-    State& s = state();
-    auto& w = world();
-    const auto& progress = Game::current().progress;
+bool SwingStage::setupStep(Game& game, int step) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& progress = game.progress;
     switch (step) {
         case 0:
             s = State{};
             if (!w.bonusLevel) w.cameraMoved = true;
-            GameWorld::resetStats();
-            setup().batPower = 200;
+            GameWorld::resetStats(game);
+            game.world.swing.batPower = 200;
             w.levelNumber = std::clamp(progress.selectedLevel, 1, format::Progress::kLevels);
             w.unlocks = progress.unlockMask;
             w.crashStage = false;
@@ -173,17 +162,17 @@ bool SwingStage::setupStep(int step) {
             break;
         case 1:
             try {
-                if (w.levelParams.empty()) LevelLoader::loadLevel(LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
-                LevelLoader::loadLevel(w.levelTable[static_cast<std::size_t>(w.levelNumber)][0], false, LevelLoader::PAD_BELOW);
+                if (w.levelParams.empty()) LevelLoader::loadLevel(game, LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
+                LevelLoader::loadLevel(game, w.levelTable[static_cast<std::size_t>(w.levelNumber)][0], false, LevelLoader::PAD_BELOW);
             } catch (const std::exception& e) {
                 // Nothing of this level can be played: back to the levels.
                 platform::Console::println("level " + std::to_string(w.levelNumber) + " does not load: " + e.what());
-                request(Stage::Request::LEVEL_SELECT);
+                request(game, Stage::Request::LEVEL_SELECT);
                 return true;
             }
             break;
         case 2: {
-            GameWorld::initWorld();
+            GameWorld::initWorld(game);
             s.facingLeft = true;
             auto& c = w.character;
             c = GameWorld::Character{};
@@ -203,9 +192,9 @@ bool SwingStage::setupStep(int step) {
             for (const SlotSprite& p : kSpritesSecond) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(p.id, p.loops);
             s.aimTarget = GameWorld::makeSprite(kAimTarget, true);
             break;
-        case 5: startSwing(); break;
-        case 6: GameWorld::setTheme(kSwingTheme); break;
-        case 7: GameWorld::loadTileImage(); break;
+        case 5: startSwing(game); break;
+        case 6: GameWorld::setTheme(game, kSwingTheme); break;
+        case 7: GameWorld::loadTileImage(game); break;
         case 8:
             // The score popup starts finished.
             w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
@@ -224,11 +213,11 @@ bool SwingStage::setupStep(int step) {
             s.wipe = GameWorld::makeSprite(kWipe, true);
             s.batted = s.hidden = true;
             s.firstBounceUsed = false;
-            GameWorld::updateCamera(0, px(character().x) - W / 2, px(character().y) - H / 2);
+            GameWorld::updateCamera(game, 0, px(game.world.character.sprite.x) - W / 2, px(game.world.character.sprite.y) - H / 2);
             break;
         case 10:
             s.resultsTimer = 0;
-            s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus() : w.targetCount;
+            s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus(game) : w.targetCount;
             break;
         case 11: {
             const auto& languages = MainCanvas::resources().languages();
@@ -244,29 +233,29 @@ bool SwingStage::setupStep(int step) {
     return step >= kLastSetupStep;
 }
 
-void SwingStage::startSwing() {
-    State& s = state();
-    auto& w = world();
+void SwingStage::startSwing(Game& game) {
+    State& s = game.swing;
+    auto& w = game.world;
     s.decals.fill(Decal{});
     s.phaseTimer = 0;
     s.swingClock = 256;
     // A bonus level is played for its bonus objects: they stay.
     for (auto& o : w.objects)
         if (o && !(w.bonusLevel && o->kind == GameWorld::BONUS)) o.reset();
-    GameWorld::clearEffects();
-    GameWorld::stopCamera();
-    auto& flags = Game::current().progress.progressFlags;
+    GameWorld::clearEffects(game);
+    GameWorld::stopCamera(game);
+    auto& flags = game.progress.progressFlags;
     bool hinted = false;
     auto hint = [&](const Hint& h) {
         flags[static_cast<std::size_t>(h.flag)] = true;
-        showHint(h.text);
+        showHint(game, h.text);
         hinted = true;
     };
     if (!w.bonusLevel) {
         w.cameraMode = GameWorld::ZONE;
         // One hint a start: the first one, then a new drop mode, then the
         // bonus items.
-        const int mode = setup().dropMode;
+        const int mode = game.world.swing.dropMode;
         const bool newMode = mode >= PENDULUM && mode <= TRAMPOLINE &&
                              !flags[static_cast<std::size_t>(kDropModeHints[static_cast<std::size_t>(mode - 1)].flag)];
         for (const Hint& h : kHints) {
@@ -285,36 +274,36 @@ void SwingStage::startSwing() {
     s.swingPhase = INTRO;
     s.introTimer = 0;
     s.shotsLeft = queueSize(w.unlocks);
-    LaunchBank& bank = launchBank();
+    LaunchBank& bank = game.launchBank;
     bank.banked = 0;
     bank.smash.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
     bank.aims.assign(static_cast<std::size_t>(s.shotsLeft + 1), 0);
     s.dropRating = NO_RATING;
-    s.batAngle = FixedMath::shl(setup().batRestAngle, 16);
+    s.batAngle = FixedMath::shl(game.world.swing.batRestAngle, 16);
     s.batSpin = 0;
     s.batFreeze = 0;
-    s.batArm = (setup().batLength * w.tileWidth) >> 2;
+    s.batArm = (game.world.swing.batLength * w.tileWidth) >> 2;
     s.batReach = w.tileWidth;
     s.charRadius = w.tileWidth >> 1;
-    placeTip();
+    placeTip(game);
     s.leaving = false;
     s.request = Stage::Request::NONE;
-    moveHoldPoint(0);
-    endDrop(true);
-    if (setup().dropMode == PENDULUM) s.respawnDelay = 0;
+    moveHoldPoint(game, 0);
+    endDrop(game, true);
+    if (game.world.swing.dropMode == PENDULUM) s.respawnDelay = 0;
     s.hidden = s.batted = true;
     w.chaseInFlight = false;
     s.fireDown = false;
     w.cameraMoved = true;
 }
 
-void SwingStage::enter(bool returning) {
-    State& s = state();
+void SwingStage::enter(Game& game, bool returning) {
+    State& s = game.swing;
     if (returning) {
-        GameWorld::setTheme(kSwingTheme);
+        GameWorld::setTheme(game, kSwingTheme);
         // The world picture is drawn again with the stage's theme (a bonus
         // level's results keep their frozen picture).
-        if (s.swingPhase < BONUS_PENDING) world().cameraMoved = true;
+        if (s.swingPhase < BONUS_PENDING) game.world.cameraMoved = true;
     }
     if (s.swingPhase == FAILED) {
         s.failPanel.reset();
@@ -331,10 +320,10 @@ void SwingStage::enter(bool returning) {
 
 // ---- per frame ----
 
-void SwingStage::update(int dt) {
-    State& s = state();
-    auto& w = world();
-    Popup::update(dt);
+void SwingStage::update(Game& game, int dt) {
+    State& s = game.swing;
+    auto& w = game.world;
+    Popup::update(game, dt);
     w.levelClock = FixedMath::add(w.levelClock, dt);
     if (!w.bonusLevel) {
         if (w.unlocks & kUnlockSmashTarget) s.sprites[SMASH_TARGET].update(dt);
@@ -344,18 +333,18 @@ void SwingStage::update(int dt) {
     switch (const int phase = s.swingPhase) {
         case INTRO:
         case PLAY: {
-            const int mode = setup().dropMode;
-            if (mode == PENDULUM || mode == ROPE) moveHoldPoint(dt);
-            character().update(dt);
-            stepCharacter(dt);
+            const int mode = game.world.swing.dropMode;
+            if (mode == PENDULUM || mode == ROPE) moveHoldPoint(game, dt);
+            game.world.character.sprite.update(dt);
+            stepCharacter(game, dt);
             if (phase == INTRO) {
                 if (s.introTimer < kIntroMs) s.introTimer += dt;
                 else if (s.swingPhase == INTRO) s.swingPhase = PLAY;
                 break;
             }
-            GameWorld::updateCamera(dt, px(character().x) - W / 2, px(character().y) - H / 2);
-            updateDecals(dt);
-            GameWorld::updateEffects(dt);
+            GameWorld::updateCamera(game, dt, px(game.world.character.sprite.x) - W / 2, px(game.world.character.sprite.y) - H / 2);
+            updateDecals(game, dt);
+            GameWorld::updateEffects(game, dt);
             if (w.scorePopup.getCurrentAnimation() && w.scorePopup.getLoopsLeft() != 0) w.scorePopup.update(dt);
             break;
         }
@@ -367,28 +356,28 @@ void SwingStage::update(int dt) {
             if (s.heldBits & kHeldFire) {
                 MainCanvas::clearSoftkeys();
                 MainCanvas::setSoftkey(kCommandPause, 0);
-                startSwing();
+                startSwing(game);
                 s.heldBits &= ~kHeldFire;
             }
             [[fallthrough]];
         case END_WAIT:
             if (s.phaseTimer < kEndWaitMs) s.phaseTimer += dt;
-            else if (s.swingPhase == END_WAIT) request(Stage::Request::CRASH_STAGE);
+            else if (s.swingPhase == END_WAIT) request(game, Stage::Request::CRASH_STAGE);
             s.wipe.update(dt);
-            GameWorld::updateEffects(dt);
-            updateDecals(dt);
-            GameWorld::updateCamera(dt, -W / 2, -H / 2);
+            GameWorld::updateEffects(game, dt);
+            updateDecals(game, dt);
+            GameWorld::updateCamera(game, dt, -W / 2, -H / 2);
             break;
         case BONUS_PENDING:
-            showBonusResults();
+            showBonusResults(game);
             s.swingPhase = BONUS_RESULTS;
             s.resultsPanel.reset();
             break;
         case BONUS_RESULTS:
             s.panelTimer += dt;
             s.resultsTimer += dt;
-            ResultsPanel::stepPearls(s.pearls, bonusStars(), dt);
-            Popup::state().panel.update(dt);
+            ResultsPanel::stepPearls(s.pearls, bonusStars(game), dt);
+            game.popup.panel.update(dt);
             s.resultsPanel.update(dt);
             // One level end, however long FIRE is held, and only once the
             // panel and its prompt show.
@@ -396,17 +385,17 @@ void SwingStage::update(int dt) {
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
                 MainCanvas::clearSoftkeys();
-                request(Stage::Request::LEVEL_END);
+                request(game, Stage::Request::LEVEL_END);
             }
             break;
         default: break;
     }
 }
 
-void SwingStage::moveHoldPoint(int dt) {
-    State& s = state();
-    const auto& b = setup();
-    const int tw = world().tileWidth, th = world().tileHeight;
+void SwingStage::moveHoldPoint(Game& game, int dt) {
+    State& s = game.swing;
+    const auto& b = game.world.swing;
+    const int tw = game.world.tileWidth, th = game.world.tileHeight;
     // The motion repeats over kClockPeriod for every speed, so the clock
     // wraps there instead of growing without end.
     s.swingClock = static_cast<int>((std::int64_t{s.swingClock} + dt) % kClockPeriod);
@@ -458,24 +447,24 @@ bool SwingStage::batReachesDrop(const world::GameWorld::SwingSetup& b, int tw, i
     return false;
 }
 
-void SwingStage::updateIdle(int dt) {
-    State& s = state();
+void SwingStage::updateIdle(Game& game, int dt) {
+    State& s = game.swing;
     s.idleClock += dt;
     if (s.idleClock <= kIdleAfterMs) return;
-    SpriteSheet& idle = s.sprites[static_cast<std::size_t>(idleSlot())];
+    SpriteSheet& idle = s.sprites[static_cast<std::size_t>(idleSlot(game))];
     idle.update(dt);
     if (!idle.isDone()) return;
     s.idleClock = 0;
     showFrame(idle, 0);
     s.idleIndex = s.idleIndex >= 4 ? 0 : s.idleIndex + 1;
-    showFrame(s.sprites[static_cast<std::size_t>(idleSlot())], 0);
+    showFrame(s.sprites[static_cast<std::size_t>(idleSlot(game))], 0);
 }
 
-void SwingStage::comeIntoPlay() {
-    State& s = state();
-    auto& w = world();
-    const auto& b = setup();
-    SpriteSheet& c = character();
+void SwingStage::comeIntoPlay(Game& game) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& b = game.world.swing;
+    SpriteSheet& c = game.world.character.sprite;
     c.x = FixedMath::shl(b.dropX, 16);
     c.y = FixedMath::shl(b.dropY - c.getExtentY() / 2, 16);
     s.charVelX = 0;
@@ -496,32 +485,32 @@ void SwingStage::comeIntoPlay() {
     s.targetTouched = false;
 }
 
-void SwingStage::stepCharacter(int dt) {
-    State& s = state();
-    auto& w = world();
-    const auto& b = setup();
-    SpriteSheet& c = character();
+void SwingStage::stepCharacter(Game& game, int dt) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& b = game.world.swing;
+    SpriteSheet& c = game.world.character.sprite;
     if (b.dropMode == TRAMPOLINE) s.trampoline.update(dt);
-    if (!w.bonusLevel) updateIdle(dt);
+    if (!w.bonusLevel) updateIdle(game, dt);
     if (s.walkTimer >= 0) {
         s.idleClock = 0;
-        showFrame(s.sprites[static_cast<std::size_t>(idleSlot())], 0);
+        showFrame(s.sprites[static_cast<std::size_t>(idleSlot(game))], 0);
         s.walkTimer -= dt;
     }
     if (s.respawnDelay >= 0) {
         s.idleClock = 0;
-        showFrame(s.sprites[static_cast<std::size_t>(idleSlot())], 0);
+        showFrame(s.sprites[static_cast<std::size_t>(idleSlot(game))], 0);
         s.respawnDelay -= dt;
-        if (s.respawnDelay < 0) comeIntoPlay();
+        if (s.respawnDelay < 0) comeIntoPlay(game);
     }
     if (s.batFreeze > 0) s.batFreeze -= dt;
-    if (s.swingPhase == PLAY && batAtRest() && s.fireDown) {
+    if (s.swingPhase == PLAY && batAtRest(game) && s.fireDown) {
         s.batSpin = FixedMath::shl(b.batKick, 13);
         s.sprites[BASE_SWING].restart();
         s.fireDown = false;
-        Popup::close();
+        Popup::close(game);
     }
-    swingBat(dt);
+    swingBat(game, dt);
 
     const int oldX = c.x, oldY = c.y, oldTipX = s.batTipX, oldTipY = s.batTipY;
     w.character.prevX = oldX;
@@ -534,31 +523,31 @@ void SwingStage::stepCharacter(int dt) {
         vyOld = -kTrampolineThrow;  // no vertical move in this step
         s.trampoline.setFrame(0);
     }
-    const bool ended = moveCharacter(dt, vyOld);
-    placeTip();
-    if (!ended && !s.hidden && !s.batted && !batAtRest()) hitTest(oldX, oldY, oldTipX, oldTipY);
+    const bool ended = moveCharacter(game, dt, vyOld);
+    placeTip(game);
+    if (!ended && !s.hidden && !s.batted && !batAtRest(game)) hitTest(game, oldX, oldY, oldTipX, oldTipY);
     // Targets only meet a character in play.
-    if (!s.hidden && !w.bonusLevel) touchTargets();
-    if (!s.hidden && w.bonusLevel && s.batted) touchBonusObjects();
+    if (!s.hidden && !w.bonusLevel) touchTargets(game);
+    if (!s.hidden && w.bonusLevel && s.batted) touchBonusObjects(game);
     if (s.targetTouched) {
         if (s.sparkTimer > 0) {
             s.sparkTimer -= dt;
         } else {
-            GameWorld::spawnEffect(px(c.x), px(c.y), kSparkEffect);
+            GameWorld::spawnEffect(game, px(c.x), px(c.y), kSparkEffect);
             s.sparkTimer = kSparkSpacingMs;
         }
     }
-    poseCharacter();
+    poseCharacter(game);
     w.chaseInFlight = s.batted && !s.hidden;
 }
 
 // The frame a hanging character shows follows the swing; a flying one
 // faces the way it goes.
-void SwingStage::poseCharacter() {
-    State& s = state();
-    SpriteSheet& c = character();
+void SwingStage::poseCharacter(Game& game) {
+    State& s = game.swing;
+    SpriteSheet& c = game.world.character.sprite;
     if (s.hidden || c.getAnimationCount() <= FLYING_LEFT) return;
-    const int mode = setup().dropMode;
+    const int mode = game.world.swing.dropMode;
     if (!s.batted && mode == PENDULUM) {
         const int k = s.swingAngle > 128 ? 255 - s.swingAngle : s.swingAngle;
         if (c.getAnimationIndex() != HANGING) c.setAnimation(HANGING, -1, false);
@@ -573,9 +562,9 @@ void SwingStage::poseCharacter() {
     }
 }
 
-void SwingStage::swingBat(int dt) {
-    State& s = state();
-    const auto& b = setup();
+void SwingStage::swingBat(Game& game, int dt) {
+    State& s = game.swing;
+    const auto& b = game.world.swing;
     if (s.batFreeze < 1) {
         s.batSpin = FixedMath::add(s.batSpin, -FixedMath::mul(b.batBrake, dt));
         s.batAngle = FixedMath::add(s.batAngle, -FixedMath::mul(dt, s.batSpin));
@@ -587,11 +576,11 @@ void SwingStage::swingBat(int dt) {
     }
 }
 
-bool SwingStage::moveCharacter(int dt, int vyOld) {
-    State& s = state();
-    auto& w = world();
-    const auto& b = setup();
-    SpriteSheet& c = character();
+bool SwingStage::moveCharacter(Game& game, int dt, int vyOld) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& b = game.world.swing;
+    SpriteSheet& c = game.world.character.sprite;
     const int stepX = static_cast<int>((std::int64_t{w.speedScaleX} * dt) >> 16);
     const int stepY = static_cast<int>((std::int64_t{w.speedScaleY} * dt) >> 16);
     int dx = FixedMath::mul(s.charVelX, stepX);
@@ -609,20 +598,20 @@ bool SwingStage::moveCharacter(int dt, int vyOld) {
     // Only a struck character meets the walls, and not after a target touch.
     if (s.batted && !s.targetTouched) {
         const int r = s.charRadius >> 1, inset = FixedMath::shl(s.charRadius >> 2, 16);
-        const int res = TileCollision::sweep(c.x - inset, c.y - inset, r, r, dx, dy, TileCollision::SWING);
-        if (res != TileCollision::FREE && res != TileCollision::EDGE) return wallContact(r) || leaveMap();
+        const int res = TileCollision::sweep(game, c.x - inset, c.y - inset, r, r, dx, dy, TileCollision::SWING);
+        if (res != TileCollision::FREE && res != TileCollision::EDGE) return wallContact(game, r) || leaveMap(game);
     }
     c.x = FixedMath::add(c.x, dx);
     c.y = FixedMath::add(c.y, dy);
-    return leaveMap();
+    return leaveMap(game);
 }
 
 // A struck character at a wall: one bounce off a slope (off anything on a
 // bonus level), otherwise a splat that ends the drop (true).
-bool SwingStage::wallContact(int r) {
-    State& s = state();
-    auto& w = world();
-    const SpriteSheet& c = character();
+bool SwingStage::wallContact(Game& game, int r) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const SpriteSheet& c = game.world.character.sprite;
     const int nx = w.contactNormalX, ny = w.contactNormalY;
     const bool slope = std::abs(nx) != 256 && std::abs(ny) != 256;
     const int atX = px(FixedMath::add(c.x, w.allowedMoveX)), atY = px(FixedMath::add(c.y, w.allowedMoveY));
@@ -633,14 +622,14 @@ bool SwingStage::wallContact(int r) {
         const std::int64_t d = (((s.charVelX * ux) >> 8) + ((s.charVelY * uy) >> 8)) * 2;
         s.charVelX = FixedMath::wrap(s.charVelX - ((ux * d) >> 8));
         s.charVelY = FixedMath::wrap(s.charVelY - ((d * uy) >> 8));
-        GameWorld::spawnImpactBurst(atX, atY);
+        GameWorld::spawnImpactBurst(game, atX, atY);
         return false;
     }
     const int markX = atX - (nx >= 0 ? r : -r), markY = atY;
     if (w.lastTile <= 20) {
         // A breakable cell crumbles instead of taking a mark.
-        GameWorld::spawnEffect(markX, markY, kCrumbEffect);
-        GameWorld::spawnEffect(markX, markY, kPuffEffect);
+        GameWorld::spawnEffect(game, markX, markY, kCrumbEffect);
+        GameWorld::spawnEffect(game, markX, markY, kPuffEffect);
     } else {
         const auto free = std::find_if(s.decals.begin(), s.decals.end(), [](const Decal& d) { return d.picture == 0; });
         if (free != s.decals.end()) {
@@ -650,53 +639,53 @@ bool SwingStage::wallContact(int r) {
             *free = Decal{FixedMath::shl(markX, 16), FixedMath::shl(markY, 16), frame == 0 ? 1 : 1 + frame + 8 * w.random.next(2), 0};
         }
     }
-    restartLabels();
+    restartLabels(game);
     if (!w.bonusLevel) {
-        bool& explained = Game::current().progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
-        if (!explained) showHint(kSplatHint.text);
+        bool& explained = game.progress.progressFlags[static_cast<std::size_t>(kSplatHint.flag)];
+        if (!explained) showHint(game, kSplatHint.text);
         explained = true;
     }
     s.dropRating = SPLAT;
-    endDrop(true);
+    endDrop(game, true);
     s.hidden = true;
     w.chaseInFlight = false;
-    GameWorld::spawnImpactBurst(markX, markY);
+    GameWorld::spawnImpactBurst(game, markX, markY);
     return true;
 }
 
 // Out of the map the drop ends (true): a struck character banks a launch.
-bool SwingStage::leaveMap() {
-    State& s = state();
-    auto& w = world();
-    const SpriteSheet& c = character();
+bool SwingStage::leaveMap(Game& game) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const SpriteSheet& c = game.world.character.sprite;
     const bool outside = c.x < 0 || std::int64_t{c.x} > (std::int64_t{w.mapPixelWidth} << 16) || c.y < 0 ||
                          std::int64_t{c.y} > (std::int64_t{w.mapPixelHeight} << 16);
     if (!outside) return false;
     s.hidden = true;
     w.chaseInFlight = false;
-    restartLabels();
+    restartLabels(game);
     if (!s.batted) {
         s.dropRating = NO_RATING;
     } else {
-        launchBank().banked += 1;
+        game.launchBank.banked += 1;
         s.dropRating = s.targetTouched ? TARGET_OUT : OUT;
     }
-    endDrop(s.batted);
+    endDrop(game, s.batted);
     return true;
 }
 
-void SwingStage::placeTip() {
-    State& s = state();
-    const Point tip = tipAt(setup(), s.batArm, s.batAngle);
+void SwingStage::placeTip(Game& game) {
+    State& s = game.swing;
+    const Point tip = tipAt(game.world.swing, s.batArm, s.batAngle);
     s.batTipX = tip.x;
     s.batTipY = tip.y;
 }
 
 // The bat's tip and the character are compared at five points of the
 // step, from the old places towards the new ones.
-void SwingStage::hitTest(int oldX, int oldY, int oldTipX, int oldTipY) {
-    State& s = state();
-    const SpriteSheet& c = character();
+void SwingStage::hitTest(Game& game, int oldX, int oldY, int oldTipX, int oldTipY) {
+    State& s = game.swing;
+    const SpriteSheet& c = game.world.character.sprite;
     const std::int64_t charStepX = (std::int64_t{c.x} - oldX) / 5, charStepY = (std::int64_t{c.y} - oldY) / 5;
     const std::int64_t tipStepX = ((std::int64_t{s.batTipX} - oldTipX) * 65536 / 5) >> 16;
     const std::int64_t tipStepY = ((std::int64_t{s.batTipY} - oldTipY) * 65536 / 5) >> 16;
@@ -705,17 +694,17 @@ void SwingStage::hitTest(int oldX, int oldY, int oldTipX, int oldTipY) {
         const std::int64_t x = oldX + i * charStepX, y = oldY + i * charStepY;
         const std::int64_t tipX = oldTipX + i * tipStepX, tipY = oldTipY + i * tipStepY;
         if (square(tipX - (x >> 16)) + square(tipY - (y >> 16)) < square(reach)) {
-            strike(FixedMath::wrap(x), FixedMath::wrap(y), FixedMath::wrap(tipX), FixedMath::wrap(tipY));
+            strike(game, FixedMath::wrap(x), FixedMath::wrap(y), FixedMath::wrap(tipX), FixedMath::wrap(tipY));
             return;
         }
     }
 }
 
-void SwingStage::strike(int x, int y, int tipX, int tipY) {
-    State& s = state();
-    auto& w = world();
-    const auto& b = setup();
-    SpriteSheet& c = character();
+void SwingStage::strike(Game& game, int x, int y, int tipX, int tipY) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& b = game.world.swing;
+    SpriteSheet& c = game.world.character.sprite;
     if (b.dropMode == TRAMPOLINE) {
         s.charVelX = 0;
         s.charVelY = kHangingSpeed;
@@ -734,31 +723,31 @@ void SwingStage::strike(int x, int y, int tipX, int tipY) {
     s.facingLeft = s.charVelX <= 0;
     if (c.getAnimationCount() > FLYING_LEFT) c.setAnimation(s.facingLeft ? FLYING_LEFT : FLYING_RIGHT, 100000, false);
     s.batFreeze = kHitFreezeMs;
-    GameWorld::spawnEffect(px(x), px(y), kStrikeEffect);
-    ScreenEffects::shake(5, 5, 5);
-    playHitSound();
+    GameWorld::spawnEffect(game, px(x), px(y), kStrikeEffect);
+    ScreenEffects::shake(game, 5, 5, 5);
+    playHitSound(game);
     w.chaseInFlight = true;
 }
 
 // Touching a target hands its power-up to the launch the character will
 // bank next.
-void SwingStage::touchTargets() {
-    State& s = state();
-    auto& w = world();
-    const auto& b = setup();
-    const SpriteSheet& c = character();
+void SwingStage::touchTargets(Game& game) {
+    State& s = game.swing;
+    auto& w = game.world;
+    const auto& b = game.world.swing;
+    const SpriteSheet& c = game.world.character.sprite;
     const int r = s.charRadius, cx = px(c.x), cy = px(c.y);
-    LaunchBank& bank = launchBank();
+    LaunchBank& bank = game.launchBank;
     const auto at = static_cast<std::size_t>(std::max(0, bank.banked));
     if ((w.unlocks & kUnlockSmashTarget) &&
         GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, b.smashTargetX, b.smashTargetY, s.sprites[SMASH_TARGET])) {
-        GameWorld::spawnEffect(b.smashTargetX, b.smashTargetY, kTargetEffect);
+        GameWorld::spawnEffect(game, b.smashTargetX, b.smashTargetY, kTargetEffect);
         s.targetTouched = true;
         s.sparkTimer = 0;
         if (at < bank.smash.size()) bank.smash[at] = 1;
     }
     if ((w.unlocks & kUnlockAimTarget) && GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, b.aimTargetX, b.aimTargetY, s.aimTarget)) {
-        GameWorld::spawnEffect(b.aimTargetX, b.aimTargetY, kTargetEffect);
+        GameWorld::spawnEffect(game, b.aimTargetX, b.aimTargetY, kTargetEffect);
         s.targetTouched = true;
         if (at < bank.aims.size()) bank.aims[at] = (w.unlocks & kUnlockDoubleAim) ? 2 : 1;
         s.sparkTimer = 0;
@@ -766,25 +755,25 @@ void SwingStage::touchTargets() {
 }
 
 // On a bonus level a struck character breaks the bonus objects it meets.
-void SwingStage::touchBonusObjects() {
-    const State& s = state();
-    auto& w = world();
-    const SpriteSheet& c = character();
+void SwingStage::touchBonusObjects(Game& game) {
+    const State& s = game.swing;
+    auto& w = game.world;
+    const SpriteSheet& c = game.world.character.sprite;
     const int r = s.charRadius, cx = px(c.x), cy = px(c.y);
     for (int slot = 0; slot < GameWorld::kObjectSlots; ++slot) {
         const auto& o = w.objects[static_cast<std::size_t>(slot)];
         if (o && o->kind == GameWorld::BONUS && GameWorld::boxHitsSprite(cx - r, cy - r, 2 * r, 2 * r, px(o->x), px(o->y), *o))
-            GameWorld::destroyObject(slot);
+            GameWorld::destroyObject(game, slot);
     }
 }
 
-void SwingStage::endDrop(bool consumed) {
-    State& s = state();
-    auto& w = world();
-    if (w.bonusLevel && GameWorld::destroyedBonus() == GameWorld::placedBonus()) s.swingPhase = BONUS_PENDING;
+void SwingStage::endDrop(Game& game, bool consumed) {
+    State& s = game.swing;
+    auto& w = game.world;
+    if (w.bonusLevel && GameWorld::destroyedBonus(game) == GameWorld::placedBonus(game)) s.swingPhase = BONUS_PENDING;
     if (s.shotsLeft == 0 && consumed) {
-        if (launchBank().banked == 0 && !w.bonusLevel) {
-            buildFailPanel();
+        if (game.launchBank.banked == 0 && !w.bonusLevel) {
+            buildFailPanel(game);
             s.swingPhase = FAILED;
         } else {
             s.swingPhase = w.bonusLevel ? BONUS_PENDING : END_WAIT;
@@ -795,28 +784,28 @@ void SwingStage::endDrop(bool consumed) {
     s.lastDropConsumed = consumed;
 }
 
-void SwingStage::buildFailPanel() {
-    State& s = state();
-    ResultsPanel::build(s.failPanel, {MainCanvas::text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
+void SwingStage::buildFailPanel(Game& game) {
+    State& s = game.swing;
+    ResultsPanel::build(game, s.failPanel, {MainCanvas::text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
                         kCommandRetry, kCommandLevels);
     s.phaseTimer = 0;
     s.failPanel.reset();
 }
 
-void SwingStage::showBonusResults() {
-    State& s = state();
-    ResultsPanel::build(s.resultsPanel,
-                        {bonusStars() == 3 ? s.perfectText : s.resultText,
-                         ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(), s.bonusGoal),
-                         ResultsPanel::scoreLine(kScoreText, bonusScore())},
+void SwingStage::showBonusResults(Game& game) {
+    State& s = game.swing;
+    ResultsPanel::build(game, s.resultsPanel,
+                        {bonusStars(game) == 3 ? s.perfectText : s.resultText,
+                         ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(game), s.bonusGoal),
+                         ResultsPanel::scoreLine(kScoreText, bonusScore(game))},
                         ResultsPanel::kContinuePromptText, kCommandOk, -1);
     s.pearls = GameWorld::makeSprite(ResultsPanel::kPearlsSprite, false);
     s.panelTimer = 0;
 }
 
-void SwingStage::updateDecals(int dt) {
-    State& s = state();
-    const auto& w = world();
+void SwingStage::updateDecals(Game& game, int dt) {
+    State& s = game.swing;
+    const auto& w = game.world;
     const int tw = std::max(1, w.tileWidth), th = std::max(1, w.tileHeight);
     for (Decal& d : s.decals) {
         const int frame = (d.picture - 1) % 8;
@@ -825,8 +814,8 @@ void SwingStage::updateDecals(int dt) {
         if (d.speed > 10000 && d.speed < 80000) d.speed = 10000;
         if (d.speed < 160000) {
             const int col = px(d.x) / tw, row = px(d.y) / th;
-            if (row >= setup().dropY / th) d.speed = 0;
-            if (col > 0 && col < w.mapCols - 1 && row >= 0 && row < w.mapRows && world::TileRules::isEmptyCode(TileCollision::tileAt(col, row)))
+            if (row >= game.world.swing.dropY / th) d.speed = 0;
+            if (col > 0 && col < w.mapCols - 1 && row >= 0 && row < w.mapRows && world::TileRules::isEmptyCode(TileCollision::tileAt(game, col, row)))
                 d.speed = 160000;  // off its wall: it falls
         } else if (d.speed > 160000) {
             d.speed = FixedMath::add(d.speed, FixedMath::mul(30, dt));
@@ -836,38 +825,38 @@ void SwingStage::updateDecals(int dt) {
     }
 }
 
-void SwingStage::restartLabels() {
-    State& s = state();
+void SwingStage::restartLabels(Game& game) {
+    State& s = game.swing;
     for (int slot : {LABEL_1, LABEL_2, LABEL_3}) showFrame(s.sprites[static_cast<std::size_t>(slot)], 0);
 }
 
-void SwingStage::playHitSound() {
-    const bool second = (world().random.step() & 0x8000) != 0;
+void SwingStage::playHitSound(Game& game) {
+    const bool second = (game.world.random.step() & 0x8000) != 0;
     if (SoundPlayer::getEffectsVolume() != 0) SoundPlayer::playEffect(second ? kHitSoundB : kHitSoundA);
 }
 
 // ---- keys ----
 
-void SwingStage::key(int code, int type) {
-    State& s = state();
+void SwingStage::key(Game& game, int code, int type) {
+    State& s = game.swing;
     if (s.swingPhase == FAILED) s.failPanel.handleKey(code, type);
     else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(code, type);
     if (type == GameMidlet::KEY_COMMAND) {
         if (s.swingPhase == FAILED && code == kCommandRetry) {
             MainCanvas::clearSoftkeys();
             MainCanvas::setSoftkey(kCommandPause, 0);
-            startSwing();
+            startSwing(game);
             s.heldBits &= ~kHeldFire;
         } else if (s.swingPhase == FAILED && (code == kCommandLevels || code == kCommandBack)) {
             MainCanvas::clearSoftkeys();
             MainCanvas::setSoftkey(kCommandPause, 0);
-            request(Stage::Request::LEVEL_SELECT);
+            request(game, Stage::Request::LEVEL_SELECT);
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandOk) {
             s.fireDown = true;
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandReopen) {
             s.panelTimer = s.resultsTimer = 0;
         } else if (s.swingPhase != FAILED && s.swingPhase != BONUS_RESULTS && code == kCommandPause) {
-            request(Stage::Request::PAUSE);
+            request(game, Stage::Request::PAUSE);
         }
         return;
     }
@@ -891,12 +880,12 @@ void SwingStage::key(int code, int type) {
     }
 }
 
-void SwingStage::pointer(int type) {
+void SwingStage::pointer(Game& game, int type) {
     // A left click is FIRE: it swings the bat and answers the panels.
-    if (type == GameMidlet::POINTER_PRESS) key(kFireKey, GameMidlet::KEY_PRESSED);
-    else if (type == GameMidlet::POINTER_RELEASE) key(kFireKey, GameMidlet::KEY_RELEASED);
+    if (type == GameMidlet::POINTER_PRESS) key(game, kFireKey, GameMidlet::KEY_PRESSED);
+    else if (type == GameMidlet::POINTER_RELEASE) key(game, kFireKey, GameMidlet::KEY_RELEASED);
 }
 
-void SwingStage::paint(javax::microedition::lcdui::Graphics& g) { SwingPainter::paint(g); }
+void SwingStage::paint(Game& game, javax::microedition::lcdui::Graphics& g) { SwingPainter::paint(game, g); }
 
 }  // namespace game::stage

@@ -14,8 +14,8 @@
 //   Stage         the handlers both stages give their host (stage())
 //   SwingView     a development application that plays one level's stage
 //
-// All of the stage is one copyable State (with GameWorld::State beside it a
-// solver can snapshot a stage and restore it). The stage never changes the
+// All of the stage is one copyable State, held in the game (Game::swing)
+// beside the world's, so a copy of the game is a snapshot of the stage. The stage never changes the
 // application's state itself: where it would leave (to the crash stage, the
 // level select, the level end, the pause menu) it files a Stage::Request
 // that its host takes with takeRequest(), once.
@@ -33,6 +33,10 @@
 #include "game/stage/Stage.h"
 #include "game/ui/TextPanel.h"
 #include "game/world/GameWorld.h"
+
+namespace game {
+struct Game;
+}
 
 namespace game::stage {
 
@@ -128,47 +132,44 @@ public:
     // for every drop speed, and so does the rope's wave.
     static constexpr int kClockPeriod = 25600;
 
-    static State& state();
-    static void resetClassState();
-
     // ---- the host's share ----
     // The stage's handlers for its host.
     static Stage stage();
     // One loading step (0, 1, 2, ...); true after the last one. The level
     // is the progress's selected level; the unlocks its unlock mask.
-    static bool setupStep(int step);
+    static bool setupStep(Game& game, int step);
     // Entering state 1001: the panel of the phase reopens, or the pause
     // softkey shows; returning (from the pause menu) the theme comes back.
-    static void enter(bool returning);
-    static void update(int dt);
-    static void paint(javax::microedition::lcdui::Graphics& g);
+    static void enter(Game& game, bool returning);
+    static void update(Game& game, int dt);
+    static void paint(Game& game, javax::microedition::lcdui::Graphics& g);
     // A key event of the application: the key code (or a command id for
     // KEY_COMMAND) and the GameMidlet key type.
-    static void key(int code, int type);
+    static void key(Game& game, int code, int type);
     // A pointer event of the stage's screen (GameMidlet's POINTER_ types).
-    static void pointer(int type);
+    static void pointer(Game& game, int type);
     // The key code a click stands for: FIRE ('5').
     static constexpr int kFireKey = '5';
     // The request filed since the last call, once.
-    static Stage::Request takeRequest();
+    static Stage::Request takeRequest(Game& game);
     // The launches banked so far with their power-ups, as a line of text:
     // "3 launches (smash 010, aims 002)".
-    static std::string bankedLaunches();
+    static std::string bankedLaunches(Game& game);
     // A bonus level's grade and score, for levelEnd(0).
-    static int bonusStars();
-    static int bonusScore();
-    static Stage::Outcome outcome();
+    static int bonusStars(Game& game);
+    static int bonusScore(Game& game);
+    static Stage::Outcome outcome(Game& game);
 
     // ---- the stage's steps ----
-    static void startSwing();
-    static void stepCharacter(int dt);
-    static void endDrop(bool consumed);
-    static void moveHoldPoint(int dt);
-    static void updateDecals(int dt);
-    static void restartLabels();
-    static int idleSlot();
+    static void startSwing(Game& game);
+    static void stepCharacter(Game& game, int dt);
+    static void endDrop(Game& game, bool consumed);
+    static void moveHoldPoint(Game& game, int dt);
+    static void updateDecals(Game& game, int dt);
+    static void restartLabels(Game& game);
+    static int idleSlot(Game& game);
     // One of the two bat sounds, chosen by the world's generator.
-    static void playHitSound();
+    static void playHitSound(Game& game);
     // Characters in the queue at the start for an unlock mask.
     static int queueSize(int unlocks);
 
@@ -186,30 +187,30 @@ public:
     static bool batReachesDrop(const world::GameWorld::SwingSetup& b, int tileWidth, int tileHeight);
 
     // ---- read by the painter, views and tests ----
-    static bool bonusLevel();
-    static int unlocks();
-    static bool batAtRest();
+    static bool bonusLevel(Game& game);
+    static int unlocks(Game& game);
+    static bool batAtRest(Game& game);
     // Frame f of s's animation, clamped to its frames; nothing without one.
     static void showFrame(SpriteSheet& s, int f);
 
 private:
-    static void comeIntoPlay();
-    static void swingBat(int dt);
+    static void comeIntoPlay(Game& game);
+    static void swingBat(Game& game, int dt);
     // Each true when the drop ended.
-    static bool moveCharacter(int dt, int vyOld);
-    static bool wallContact(int r);
-    static bool leaveMap();
-    static void placeTip();
-    static void hitTest(int oldX, int oldY, int oldTipX, int oldTipY);
-    static void strike(int x, int y, int tipX, int tipY);
-    static void poseCharacter();
-    static void touchTargets();
-    static void touchBonusObjects();
-    static void updateIdle(int dt);
-    static void buildFailPanel();
+    static bool moveCharacter(Game& game, int dt, int vyOld);
+    static bool wallContact(Game& game, int r);
+    static bool leaveMap(Game& game);
+    static void placeTip(Game& game);
+    static void hitTest(Game& game, int oldX, int oldY, int oldTipX, int oldTipY);
+    static void strike(Game& game, int x, int y, int tipX, int tipY);
+    static void poseCharacter(Game& game);
+    static void touchTargets(Game& game);
+    static void touchBonusObjects(Game& game);
+    static void updateIdle(Game& game, int dt);
+    static void buildFailPanel(Game& game);
     // The world's results panel for a bonus level.
-    static void showBonusResults();
-    static void request(Stage::Request r);
+    static void showBonusResults(Game& game);
+    static void request(Game& game, Stage::Request r);
 };
 
 }  // namespace game::stage

@@ -57,23 +57,23 @@ void SwingView::onKey(int key, int type) {
         if (type == KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') restart();
         return;
     }
-    if (running_) SwingStage::key(key, type);
+    if (running_) SwingStage::key(Game::current(), key, type);
 }
 
 void SwingView::open() {
     opened_ = true;
     level_ = std::clamp(envInt("TIDEPOOL_LEVEL", kDefaultLevel), 1, format::Progress::kLevels);
     unlocks_ = envInt("TIDEPOOL_UNLOCKS", 0);
-    GameWorld::resetClassState();
+    Game::current().newWorld();
     if (const char* seed = std::getenv("TIDEPOOL_SEED"); seed && *seed)
-        GameWorld::state().random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
+        Game::current().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     try {
         SpriteSheet::initImages();
     } catch (const std::exception& e) {
         platform::Console::println(std::string("pictures: ") + e.what());
     }
     Brindle::createFonts();
-    Popup::create();
+    Popup::create(Game::current());
     Brindle::createFrameSprite();
     restart();
 }
@@ -84,7 +84,7 @@ void SwingView::restart() {
     progress.selectedLevel = level_;
     progress.unlockMask = unlocks_;
     progress.levelGrade[static_cast<std::size_t>(level_)] = 1;
-    SwingStage::resetClassState();
+    Game::current().swing = {};
     MainCanvas::clearSoftkeys();
     setupStep_ = 0;
     running_ = ended_ = false;
@@ -106,21 +106,21 @@ void SwingView::tick(int frameMs) {
     if (ended_) return;
     if (!running_) {
         // One loading step a frame, as the game's loading screen runs them.
-        if (!SwingStage::setupStep(setupStep_++)) return;
+        if (!SwingStage::setupStep(Game::current(), setupStep_++)) return;
         running_ = true;
-        SwingStage::enter(false);
+        SwingStage::enter(Game::current(), false);
         SoundPlayer::playMusic(SoundPlayer::kSwingMusic);
-        const auto& w = GameWorld::state();
+        const auto& w = Game::current().world;
         const int mode = w.swing.dropMode;
         caption_ = "level " + std::to_string(level_) + (w.bonusLevel ? " (bonus)" : "") + " - " +
                    (mode >= 0 && mode <= 3 ? kModeNames[mode] : "?") + "   fire: swing   esc: quit";
     }
-    SwingStage::update(std::clamp(frameMs, 1, 200));
-    switch (SwingStage::takeRequest()) {
-        case Stage::Request::CRASH_STAGE: finish("swing stage ended with " + SwingStage::bankedLaunches()); break;
+    SwingStage::update(Game::current(), std::clamp(frameMs, 1, 200));
+    switch (SwingStage::takeRequest(Game::current())) {
+        case Stage::Request::CRASH_STAGE: finish("swing stage ended with " + SwingStage::bankedLaunches(Game::current())); break;
         case Stage::Request::LEVEL_END:
-            finish("bonus level ended: " + std::to_string(GameWorld::destroyedBonus()) + " of " + std::to_string(GameWorld::placedBonus()) +
-                   " bonus objects, " + std::to_string(SwingStage::bonusStars()) + " stars, score " + std::to_string(SwingStage::bonusScore()));
+            finish("bonus level ended: " + std::to_string(GameWorld::destroyedBonus(Game::current())) + " of " + std::to_string(GameWorld::placedBonus(Game::current())) +
+                   " bonus objects, " + std::to_string(SwingStage::bonusStars(Game::current())) + " stars, score " + std::to_string(SwingStage::bonusScore(Game::current())));
             break;
         case Stage::Request::LEVEL_SELECT: finish("swing stage left for the level select"); break;
         // The view has no pause menu: its softkey leaves the view.
@@ -138,7 +138,7 @@ void SwingView::paintFrame(Graphics& g) {
         g.fillRect(0, 0, MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
         return;
     }
-    SwingStage::paint(g);
+    SwingStage::paint(Game::current(), g);
     g.setClip(0, 0, MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
     g.setFont(Font::getFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_MEDIUM));
     g.setColor(0x1B1B2F);

@@ -18,11 +18,11 @@ constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 constexpr int kTextInset = 10;
 }  // namespace
 
-Popup::State& Popup::state() { return Game::current().popup; }
+bool Popup::visible(Game& game) { return game.popup.phase != HIDDEN; }
 
-void Popup::create() {
-    State& s = state();
-    const auto& font = Game::current().fonts[Game::FONT_TEXT];
+void Popup::create(Game& game) {
+    State& s = game.popup;
+    const auto& font = game.fonts[Game::FONT_TEXT];
     s.panel.setup(TextPanel::MODE_TEXT, 0, TextPanel::LAYOUT_CENTRE_ITEMS);
     s.panel.setStyle(8);
     s.panel.setFonts(font, nullptr, nullptr);
@@ -33,40 +33,40 @@ void Popup::create() {
     s.created = true;
 }
 
-int Popup::bandTop() {
-    return state().top >= 0 ? state().top : kH - MainCanvas::state().softkeyBarHeight - state().extra;
+int Popup::bandTop(Game& game) {
+    return game.popup.top >= 0 ? game.popup.top : kH - MainCanvas::state().softkeyBarHeight - game.popup.extra;
 }
 
-void Popup::show(const std::string& text) {
-    State& s = state();
-    if (!s.created) create();
+void Popup::show(Game& game, const std::string& text) {
+    State& s = game.popup;
+    if (!s.created) create(game);
     s.top = -1;
     s.panel.setTitle(text, nullptr);
-    s.panel.setBounds(0, bandTop(), kW, kH);
+    s.panel.setBounds(0, bandTop(game), kW, kH);
 }
 
-void Popup::moveTo(int y) {
-    State& s = state();
+void Popup::moveTo(Game& game, int y) {
+    State& s = game.popup;
     s.top = std::max(y, 0);
-    s.panel.setBounds(0, bandTop(), kW, kH);
+    s.panel.setBounds(0, bandTop(game), kW, kH);
 }
 
-void Popup::open() {
-    state().timer = 0;
-    state().phase = OPENING;
+void Popup::open(Game& game) {
+    game.popup.timer = 0;
+    game.popup.phase = OPENING;
 }
 
-void Popup::close() {
-    if (state().phase == OPENING || state().phase == SHOWN) state().phase = CLOSING;
+void Popup::close(Game& game) {
+    if (game.popup.phase == OPENING || game.popup.phase == SHOWN) game.popup.phase = CLOSING;
 }
 
-void Popup::hide() {
-    state().phase = HIDDEN;
-    state().timer = 0;
+void Popup::hide(Game& game) {
+    game.popup.phase = HIDDEN;
+    game.popup.timer = 0;
 }
 
-void Popup::update(int dt) {
-    State& s = state();
+void Popup::update(Game& game, int dt) {
+    State& s = game.popup;
     switch (s.phase) {
     case OPENING:
         s.timer += dt;
@@ -83,32 +83,32 @@ void Popup::update(int dt) {
         break;
     case CLOSING:
         s.timer -= dt;
-        if (s.timer < 0) hide();
+        if (s.timer < 0) hide(game);
         break;
     default: break;
     }
     if (s.created) s.panel.update(dt);
 }
 
-int Popup::progress() {
-    const State& s = state();
+int Popup::progress(Game& game) {
+    const State& s = game.popup;
     if (s.phase == HIDDEN) return 0;
     return s.phase == SHOWN ? 255 : s.timer / 4;
 }
 
-int Popup::offset() {
-    const int p = progress();
-    switch (state().phase) {
+int Popup::offset(Game& game) {
+    const int p = progress(game);
+    switch (game.popup.phase) {
     case OPENING: return kW - p * kW / 256;
     case CLOSING: return p * kW / 256 - kW;
     default: return 0;
     }
 }
 
-void Popup::draw(Graphics& g) {
-    State& s = state();
-    if (!s.created || progress() <= 0) return;
-    const int x = offset(), y = bandTop();
+void Popup::draw(Game& game, Graphics& g) {
+    State& s = game.popup;
+    if (!s.created || progress(game) <= 0) return;
+    const int x = offset(game), y = bandTop(game);
     g.setClip(0, 0, kW, kH);
     g.setColor(kBandColour);
     g.fillRect(x, y, kW, s.extra);

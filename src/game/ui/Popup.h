@@ -11,6 +11,8 @@
 
 namespace game {
 
+struct Game;
+
 class Popup {
 public:
     using Graphics = javax::microedition::lcdui::Graphics;
@@ -35,33 +37,32 @@ public:
         // A top edge of the band's own, or -1: just above the softkey bar.
         int top = -1;
     };
-    static State& state();
 
     // The panel in text mode, style 8, its title in the message font;
     // hidden.
-    static void create();
+    static void create(Game& game);
     // The message, centred; the band's place above the softkey bar.
-    static void show(const std::string& text);
+    static void show(Game& game, const std::string& text);
     // The shown band's top edge at y instead (a screen with its own use for
     // the room above the softkeys).
-    static void moveTo(int y);
-    static void open();
+    static void moveTo(Game& game, int y);
+    static void open(Game& game);
     // Slides out when opening or shown.
-    static void close();
+    static void close(Game& game);
     // Gone at once.
-    static void hide();
-    static void update(int dt);
-    static void draw(Graphics& g);
+    static void hide(Game& game);
+    static void update(Game& game, int dt);
+    static void draw(Game& game, Graphics& g);
 
-    static bool visible() { return state().phase != HIDDEN; }
+    static bool visible(Game& game);
     // The band's top edge (screen height - softkey bar - band height,
     // unless moved).
-    static int bandTop();
+    static int bandTop(Game& game);
     // 0 when nothing shows; 255 shown; timer / 4 while sliding.
-    static int progress();
+    static int progress(Game& game);
     // Horizontal offset of the band: from the screen width to 0 while
     // opening, 0 shown, from 0 to minus the screen width while closing.
-    static int offset();
+    static int offset(Game& game);
 };
 
 }  // namespace game

@@ -70,12 +70,16 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 }
 }  // namespace
 
-ScreenEffects::State& ScreenEffects::state() { return Game::current().effects; }
+void ScreenEffects::setVibration(Game& game, bool on) { game.effects.vibration = on; }
+
+bool ScreenEffects::vibration(Game& game) { return game.effects.vibration; }
+
+bool ScreenEffects::shaking(Game& game) { return game.effects.active; }
 
 // ---- shake ---------------------------------------------------------------
 
-void ScreenEffects::shake(int, int tenths, int) {
-    State& s = state();
+void ScreenEffects::shake(Game& game, int, int tenths, int) {
+    State& s = game.effects;
     if (!s.vibration) return;
     s.duration = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{tenths} * 100, 0, kMaxShakeMs));
     s.amplitude = kShakeAmplitude;
@@ -85,8 +89,8 @@ void ScreenEffects::shake(int, int tenths, int) {
     s.active = true;
 }
 
-void ScreenEffects::drawShaken(GameMidlet& listener, Graphics& g) {
-    State& s = state();
+void ScreenEffects::drawShaken(Game& game, GameMidlet& listener, Graphics& g) {
+    State& s = game.effects;
     s.offsetX = s.offsetY = 0;
     if (s.active) {
         const std::int64_t now = platform::Clock::current().nowMillis();
@@ -122,9 +126,9 @@ int ScreenEffects::fadeValue(bool rising, int value, int, int t) {
     return static_cast<int>(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
 }
 
-std::shared_ptr<Image> ScreenEffects::fadedImage(int alpha, const std::shared_ptr<Image>& source) {
+std::shared_ptr<Image> ScreenEffects::fadedImage(Game& game, int alpha, const std::shared_ptr<Image>& source) {
     if (!source) return nullptr;
-    State& s = state();
+    State& s = game.effects;
     alpha = std::clamp(alpha, 0, 255);
     // Compared before the cache takes the new source, so that a new picture
     // at the same alpha is composed anew.
@@ -150,9 +154,9 @@ std::shared_ptr<Image> ScreenEffects::fadedImage(int alpha, const std::shared_pt
     return s.fadeResult;
 }
 
-std::shared_ptr<Image> ScreenEffects::scaledImage(int flag, int percent, const std::shared_ptr<Image>& source) {
+std::shared_ptr<Image> ScreenEffects::scaledImage(Game& game, int flag, int percent, const std::shared_ptr<Image>& source) {
     if (percent == 100 || !source) return source;
-    State& s = state();
+    State& s = game.effects;
     if (source == s.scaleSource && flag == s.scaleFlag && percent == s.scalePercent && s.scaleResult)
         return s.scaleResult;
     const int w = source->getWidth(), h = source->getHeight();
@@ -185,15 +189,15 @@ std::shared_ptr<Image> ScreenEffects::scaledImage(int flag, int percent, const s
     return s.scaleResult;
 }
 
-void ScreenEffects::releaseScaled() {
-    State& s = state();
+void ScreenEffects::releaseScaled(Game& game) {
+    State& s = game.effects;
     s.scaleSource.reset();
     s.scaleResult.reset();
     s.scalePercent = -1;
 }
 
-void ScreenEffects::releaseFaded() {
-    State& s = state();
+void ScreenEffects::releaseFaded(Game& game) {
+    State& s = game.effects;
     s.fadeSource.reset();
     s.fadeResult.reset();
     s.fadeColours = {};
@@ -203,10 +207,10 @@ void ScreenEffects::releaseFaded() {
 
 // ---- the selection bar ---------------------------------------------------
 
-void ScreenEffects::highlightBar(Graphics& g, int x, int y, int w, int h, int edgeColour, int centreColour,
+void ScreenEffects::highlightBar(Game& game, Graphics& g, int x, int y, int w, int h, int edgeColour, int centreColour,
                                  int step, int keyColour, bool capped) {
     if (w <= 0 || h <= 0) return;
-    State& s = state();
+    State& s = game.effects;
     const BarKey key{w, h, edgeColour & 0xFFFFFF, centreColour & 0xFFFFFF, std::max(step, 1), keyColour & 0xFFFFFF,
                      capped};
     if (!s.bar || !(key == s.barKey)) {

@@ -1,5 +1,5 @@
-// Class-wide screen effects: the screen shake that stands in for the
-// handset's vibration, a linear fade value, translucent and scaled copies
+// Screen effects, their state held in the game (Game::effects): the screen
+// shake that stands in for the handset's vibration, a linear fade value, translucent and scaled copies
 // of a picture (the splash sequence), and the gradient selection bar of the
 // text panels. Time comes from the runtime's clock and the shake's offsets
 // from a generator seeded with that time, so driven runs repeat exactly.
@@ -18,6 +18,7 @@ class Image;
 namespace game {
 
 class GameMidlet;
+struct Game;
 
 class ScreenEffects {
 public:
@@ -60,38 +61,37 @@ public:
         BarKey barKey;
         std::shared_ptr<Image> bar;
     };
-    static State& state();
 
-    static void setVibration(bool on) { state().vibration = on; }
-    static bool vibration() { return state().vibration; }
+    static void setVibration(Game& game, bool on);
+    static bool vibration(Game& game);
 
     // Starts (or restarts) a shake of tenths x 100 ms, at most 10 s, when
     // vibration is on. a and c are not used.
-    static void shake(int a, int tenths, int c);
-    static bool shaking() { return state().active; }
+    static void shake(Game& game, int a, int tenths, int c);
+    static bool shaking(Game& game);
     // One frame through listener.paintFrame, shifted while a shake runs:
     // a new random offset (-5..4 each way) on the first frame and every
     // sixth after it, the frames between drawn unshifted.
-    static void drawShaken(GameMidlet& listener, Graphics& g);
+    static void drawShaken(Game& game, GameMidlet& listener, Graphics& g);
 
     // rising: value x t / 1000; falling: value minus that (t in ms).
     static int fadeValue(bool rising, int value, int unused, int t);
     // source with every alpha multiplied by alpha / 255 (alpha clamped to
     // 0..255); null for null. The last result is reused for the same
     // source and alpha.
-    static std::shared_ptr<Image> fadedImage(int alpha, const std::shared_ptr<Image>& source);
+    static std::shared_ptr<Image> fadedImage(Game& game, int alpha, const std::shared_ptr<Image>& source);
     // source scaled by percent / 100 about its centre on a picture of the
     // same size with a transparent surround; percent 100 gives source.
-    static std::shared_ptr<Image> scaledImage(int flag, int percent, const std::shared_ptr<Image>& source);
-    static void releaseScaled();
-    static void releaseFaded();
+    static std::shared_ptr<Image> scaledImage(Game& game, int flag, int percent, const std::shared_ptr<Image>& source);
+    static void releaseScaled(Game& game);
+    static void releaseFaded(Game& game);
 
     // The selection bar: h / 2 bands from edgeColour at the top and bottom
     // rows to centreColour at the middle, step rows each, with round end
     // caps when capped; pixels of keyColour become transparent. Rendered
     // once per set of arguments and drawn at (x, y), TOP | LEFT. Nothing is
     // drawn for a width or height <= 0; a step <= 0 counts as 1.
-    static void highlightBar(Graphics& g, int x, int y, int w, int h, int edgeColour, int centreColour, int step,
+    static void highlightBar(Game& game, Graphics& g, int x, int y, int w, int h, int edgeColour, int centreColour, int step,
                              int keyColour, bool capped);
 
 private:

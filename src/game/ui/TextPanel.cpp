@@ -761,10 +761,10 @@ void TextPanel::drawItem(Graphics& g, int index, int viewX, int rowY) {
     if (index == selected_) {
         const int cw = contentWidth_;
         if (wideHighlight_)
-            ScreenEffects::highlightBar(g, viewX + wideInset_, rowY, cw - wideNarrower_, it.height, kBarEdgeColour,
+            ScreenEffects::highlightBar(Game::current(), g, viewX + wideInset_, rowY, cw - wideNarrower_, it.height, kBarEdgeColour,
                                         highlightColour_, 1, kBarKeyColour, true);
         else
-            ScreenEffects::highlightBar(g, viewX + 5, rowY, cw - 10, it.height, kBarEdgeColour, highlightColour_, 1,
+            ScreenEffects::highlightBar(Game::current(), g, viewX + 5, rowY, cw - 10, it.height, kBarEdgeColour, highlightColour_, 1,
                                         kBarKeyColour, false);
     }
     int px = rowX;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/audio/SoundPlayer.h"
 #include "game/ui/ScreenEffects.h"
@@ -9,7 +10,6 @@
 #include "game/world/FrameBoxes.h"
 #include "game/world/ThemePalette.h"
 #include "javax/microedition/lcdui/Image.h"
-#include "platform/Clock.h"
 #include "platform/Console.h"
 
 namespace game::world {
@@ -59,29 +59,18 @@ bool isDestructible(int kind) { return (kind >= 4 && kind <= 9) || (kind >= 11 &
 
 }  // namespace
 
-GameWorld::State& GameWorld::state() {
-    static State s;
-    return s;
-}
-
-void GameWorld::resetClassState() {
-    State& s = state();
-    s = State{};
-    s.random.seed = static_cast<std::uint32_t>(platform::Clock::current().nowMillis());
-}
-
 // ---- set-up ----
 
-void GameWorld::initWorld() {
-    State& s = state();
+void GameWorld::initWorld(Game& game) {
+    State& s = game.world;
     s.speedScaleX = s.tileWidth * 0x1800;
     s.speedScaleY = s.tileHeight * 0x1800;
     if (!s.results.getCurrentAnimation()) s.results = makeSprite(kResultsSprite, false);
 }
 
-void GameWorld::setTheme(int theme) {
+void GameWorld::setTheme(Game& game, int theme) {
     if (theme < 0 || theme >= static_cast<int>(kThemes.size())) return;
-    State& s = state();
+    State& s = game.world;
     const ThemeRow& row = kThemes[static_cast<std::size_t>(theme)];
     s.theme = theme;
     s.backdrops[0] = makeSprite(row.backdrop0, false);
@@ -89,8 +78,8 @@ void GameWorld::setTheme(int theme) {
     s.themePalette = row.colours;
 }
 
-void GameWorld::loadTileImage() {
-    State& s = state();
+void GameWorld::loadTileImage(Game& game) {
+    State& s = game.world;
     if (s.tileImage) return;
     try {
         if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
@@ -100,8 +89,8 @@ void GameWorld::loadTileImage() {
     }
 }
 
-void GameWorld::loadOverlays() {
-    State& s = state();
+void GameWorld::loadOverlays(Game& game) {
+    State& s = game.world;
     if (s.theme == 2) {
         s.themePattern = makeSprite(kThemePattern, true);
     } else if (s.overlay) {
@@ -112,10 +101,10 @@ void GameWorld::loadOverlays() {
 
 // ---- maths and chance ----
 
-int GameWorld::nextRandom(int n) { return state().random.next(n); }
+int GameWorld::nextRandom(Game& game, int n) { return game.world.random.next(n); }
 
-int GameWorld::catmullRom(int t) {
-    const auto& c = state().catmull;
+int GameWorld::catmullRom(Game& game, int t) {
+    const auto& c = game.world.catmull;
     const std::int64_t t2 = (std::int64_t{t} * t) >> 12, t3 = (t2 * t) >> 12;
     const std::int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
     const std::int64_t sum = (((c2 - c0) * t) >> 12) + (((2 * c0 - 5 * c1 + 4 * c2 - c3) * t2) >> 12) +
@@ -125,34 +114,34 @@ int GameWorld::catmullRom(int t) {
 
 // ---- statistics ----
 
-void GameWorld::resetStats() {
-    State& s = state();
+void GameWorld::resetStats(Game& game) {
+    State& s = game.world;
     s.objectStats.fill(0);
     s.placedValue = s.destroyedValue = s.destroyedTiles = 0;
     s.combos2 = s.combos3 = s.combosMore = 0;
 }
 
-void GameWorld::countStat(int kind, int which) {
+void GameWorld::countStat(Game& game, int kind, int which) {
     if (kind < 0 || kind >= kObjectKinds || which < 0 || which > 1) return;
-    State& s = state();
+    State& s = game.world;
     s.objectStats[static_cast<std::size_t>(2 * kind + which)] += 1;
     (which == 0 ? s.placedValue : s.destroyedValue) += kObjectValue[static_cast<std::size_t>(kind)];
 }
 
-int GameWorld::placedTargets() {
+int GameWorld::placedTargets(Game& game) {
     int n = 0;
-    for (int k = 4; k <= 13; ++k) n += state().objectStats[static_cast<std::size_t>(2 * k)];
+    for (int k = 4; k <= 13; ++k) n += game.world.objectStats[static_cast<std::size_t>(2 * k)];
     return n;
 }
 
-int GameWorld::destroyedTargets() {
+int GameWorld::destroyedTargets(Game& game) {
     int n = 0;
-    for (int k = 4; k <= 13; ++k) n += state().objectStats[static_cast<std::size_t>(2 * k + 1)];
+    for (int k = 4; k <= 13; ++k) n += game.world.objectStats[static_cast<std::size_t>(2 * k + 1)];
     return n;
 }
 
-int GameWorld::placedBonus() { return state().objectStats[28]; }
-int GameWorld::destroyedBonus() { return state().objectStats[29]; }
+int GameWorld::placedBonus(Game& game) { return game.world.objectStats[28]; }
+int GameWorld::destroyedBonus(Game& game) { return game.world.objectStats[29]; }
 
 int GameWorld::objectValue(int kind) {
     return kind >= 0 && kind < kObjectKinds ? kObjectValue[static_cast<std::size_t>(kind)] : 0;
@@ -185,19 +174,19 @@ bool GameWorld::boxHitsSprite(int x, int y, int w, int h, int px, int py, const 
     return false;
 }
 
-void GameWorld::setCharacterAnimation(int index, int loops) {
-    Character& c = state().character;
+void GameWorld::setCharacterAnimation(Game& game, int index, int loops) {
+    Character& c = game.world.character;
     for (SpriteSheet* s : {&c.sprite, &c.powered})
         if (index < s->getAnimationCount()) s->setAnimation(index, loops, false);
 }
 
-void GameWorld::tumbleCharacter() { setCharacterAnimation(3 + nextRandom(3), -1); }
+void GameWorld::tumbleCharacter(Game& game) { setCharacterAnimation(game, 3 + nextRandom(game, 3), -1); }
 
-void GameWorld::restartScorePopup() { state().scorePopup.restart(); }
+void GameWorld::restartScorePopup(Game& game) { game.world.scorePopup.restart(); }
 
-void GameWorld::smashFeedback() {
+void GameWorld::smashFeedback(Game& game) {
     SoundPlayer::playEffect(kSmashSound);
-    ScreenEffects::shake(5, kSmashShakeTenths, 5);
+    ScreenEffects::shake(game, 5, kSmashShakeTenths, 5);
 }
 
 // ---- objects ----
@@ -206,15 +195,15 @@ std::int32_t GameWorld::objectPicture(int kind) {
     return kind >= 0 && kind < kObjectKinds ? kObjectPicture[static_cast<std::size_t>(kind)] : -1;
 }
 
-int GameWorld::spawnObject(int col, int row, int kind) {
+int GameWorld::spawnObject(Game& game, int col, int row, int kind) {
     if (kind < 0 || kind >= kObjectKinds) return -1;
-    State& s = state();
+    State& s = game.world;
     const auto free = std::find_if(s.objects.begin(), s.objects.end(), [](const auto& o) { return !o; });
     if (free == s.objects.end()) return -1;
     SpriteSheet o = makeSprite(objectPicture(kind), true);
     // Animated objects start at different times so that rows of them do
     // not move in step.
-    if (kind == DECORATION) o.update(nextRandom(500));
+    if (kind == DECORATION) o.update(nextRandom(game, 500));
     else if (kind >= 4 && kind <= 9) o.update(s.random.scaled(625, 14));
     o.kind = kind;
     o.x = FixedMath::shl(FixedMath::mul(col, s.tileWidth), 16);
@@ -222,41 +211,41 @@ int GameWorld::spawnObject(int col, int row, int kind) {
     o.vx = col;
     o.vy = row + 1;
     *free = std::move(o);
-    countStat(kind, 0);
+    countStat(game, kind, 0);
     return static_cast<int>(free - s.objects.begin());
 }
 
-void GameWorld::clearObjects() {
-    for (auto& o : state().objects) o.reset();
+void GameWorld::clearObjects(Game& game) {
+    for (auto& o : game.world.objects) o.reset();
 }
 
-void GameWorld::destroyObject(int slot) {
-    State& s = state();
+void GameWorld::destroyObject(Game& game, int slot) {
+    State& s = game.world;
     if (slot < 0 || slot >= kObjectSlots || !s.objects[static_cast<std::size_t>(slot)]) return;
     const SpriteSheet& o = *s.objects[static_cast<std::size_t>(slot)];
     const int kind = o.kind;
     const int cx = (o.x >> 16) + s.tileWidth / 2, cy = (o.y >> 16) + s.tileHeight / 2;
     if (isDestructible(kind)) {
-        spawnEffect(cx, cy, kind == 8 ? EFFECT_SHELL_DEBRIS : kind == 6 ? EFFECT_PEBBLE_DEBRIS : EFFECT_DEBRIS);
-        spawnEffect(cx, cy, EFFECT_FLASH);
-        restartScorePopup();
+        spawnEffect(game, cx, cy, kind == 8 ? EFFECT_SHELL_DEBRIS : kind == 6 ? EFFECT_PEBBLE_DEBRIS : EFFECT_DEBRIS);
+        spawnEffect(game, cx, cy, EFFECT_FLASH);
+        restartScorePopup(game);
         s.comboCount += 1;
-        smashFeedback();
-        if (s.comboCount >= 2) spawnEffect(cx, cy, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
+        smashFeedback(game);
+        if (s.comboCount >= 2) spawnEffect(game, cx, cy, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
     } else if (kind == BONUS) {
-        spawnEffect(cx, cy, s.random.bit() ? EFFECT_TARGET_HIT : EFFECT_FLASH);
-        restartScorePopup();
+        spawnEffect(game, cx, cy, s.random.bit() ? EFFECT_TARGET_HIT : EFFECT_FLASH);
+        restartScorePopup(game);
     }
-    countStat(kind, 1);
+    countStat(game, kind, 1);
     s.objects[static_cast<std::size_t>(slot)].reset();
 }
 
 // ---- effects ----
 
-void GameWorld::spawnEffect(int x, int y, int kindWord) {
+void GameWorld::spawnEffect(Game& game, int x, int y, int kindWord) {
     const int kind = kindWord & 0xFF, p = kindWord >> 8;
     if (kind >= kEffectKinds) return;
-    State& s = state();
+    State& s = game.world;
     const bool takesSparks = mayTakeSpark(kind);
     const int hint = s.freeEffectHint;
     int slot = hint >= 0 && hint < kEffectSlots - 1 && !s.effects[static_cast<std::size_t>(hint)] ? hint : 0;
@@ -289,15 +278,15 @@ void GameWorld::spawnEffect(int x, int y, int kindWord) {
     s.effects[static_cast<std::size_t>(slot)] = std::move(e);
 }
 
-void GameWorld::spawnSparkRing(int x, int y) {
+void GameWorld::spawnSparkRing(Game& game, int x, int y) {
     for (int a = 0; a < 256; a += 64) {
         const int bx = (FixedMath::sine(a) >> 3) + 128, by = (FixedMath::sine(a + 64) >> 3) + 128;
-        spawnEffect(x, y, ((bx | (by << 8)) << 8) | EFFECT_RING_SPARK);
+        spawnEffect(game, x, y, ((bx | (by << 8)) << 8) | EFFECT_RING_SPARK);
     }
 }
 
-void GameWorld::spawnImpactBurst(int x, int y) {
-    State& s = state();
+void GameWorld::spawnImpactBurst(Game& game, int x, int y) {
+    State& s = game.world;
     const int nx = s.contactNormalX, ny = s.contactNormalY;
     const int len = FixedMath::approxDistance(nx, ny) | 1;
     const int ux = static_cast<int>(std::int64_t{nx} * 256 / len), uy = static_cast<int>(std::int64_t{ny} * 256 / len);
@@ -305,13 +294,13 @@ void GameWorld::spawnImpactBurst(int x, int y) {
         const int r1 = s.random.step(), r2 = s.random.step(), r3 = s.random.step(), r4 = s.random.step();
         const int tx = i < 4 ? -uy : uy, ty = i < 4 ? ux : -ux;
         const int bx = ((((r3 >> 10) + 64) * tx) >> 8) + 128, by = ((((r4 >> 10) + 64) * ty) >> 8) + 128;
-        spawnEffect(x + (((r2 >> 13) * uy) >> 8), y + (((r1 >> 13) * ux) >> 8), (((bx & 0xFF) | ((by & 0xFF) << 8)) << 8) | EFFECT_SPARK);
+        spawnEffect(game, x + (((r2 >> 13) * uy) >> 8), y + (((r1 >> 13) * ux) >> 8), (((bx & 0xFF) | ((by & 0xFF) << 8)) << 8) | EFFECT_SPARK);
     }
-    spawnEffect(x, y, EFFECT_IMPACT);
+    spawnEffect(game, x, y, EFFECT_IMPACT);
 }
 
-void GameWorld::updateEffects(int dt) {
-    State& s = state();
+void GameWorld::updateEffects(Game& game, int dt) {
+    State& s = game.world;
     for (int i = 0; i < kEffectSlots; ++i) {
         auto& slot = s.effects[static_cast<std::size_t>(i)];
         if (!slot) continue;
@@ -341,16 +330,16 @@ void GameWorld::updateEffects(int dt) {
     }
 }
 
-void GameWorld::clearEffects() {
-    State& s = state();
+void GameWorld::clearEffects(Game& game) {
+    State& s = game.world;
     for (auto& e : s.effects) e.reset();
     s.freeEffectHint = 0;
 }
 
 // ---- camera ----
 
-void GameWorld::updateCamera(int dt, int targetX, int targetY) {
-    State& s = state();
+void GameWorld::updateCamera(Game& game, int dt, int targetX, int targetY) {
+    State& s = game.world;
     const int oldX = s.cameraX, oldY = s.cameraY;
     constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
     auto zone = [&] {
@@ -403,8 +392,8 @@ void GameWorld::updateCamera(int dt, int targetX, int targetY) {
     s.cameraMoved = s.cameraX != oldX || s.cameraY != oldY;
 }
 
-void GameWorld::startPan(int toX, int toY, int ms) {
-    State& s = state();
+void GameWorld::startPan(Game& game, int toX, int toY, int ms) {
+    State& s = game.world;
     s.cameraMode = PAN;
     s.panStartX = s.cameraX;
     s.panStartY = s.cameraY;
@@ -414,8 +403,8 @@ void GameWorld::startPan(int toX, int toY, int ms) {
     s.panElapsed = 0;
 }
 
-void GameWorld::stopCamera() {
-    State& s = state();
+void GameWorld::stopCamera(Game& game) {
+    State& s = game.world;
     s.cameraMode = FOLLOW;
     s.panElapsed = s.panDuration = 0;
 }

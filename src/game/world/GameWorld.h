@@ -1,9 +1,9 @@
 // The world of a level: the tile map and its decoration layer, the objects
 // standing in it, short-lived effects, the camera, the statistics that grade
 // a level, the random generator, and what the level file says about the
-// stages. There is one world (state()), refilled for every stage; all of it
-// is one copyable value, so tests start clean and a solver can snapshot a
-// stage and restore it.
+// stages. The game holds one world (Game::world), refilled for every stage;
+// all of it is one copyable value, so a fresh game starts it clean and a
+// copy of the game snapshots it.
 //
 // The folder:
 //   FixedMath      sine, cosine, isqrt, approxDistance, gradeOf
@@ -33,6 +33,10 @@
 
 namespace javax::microedition::lcdui {
 class Image;
+}
+
+namespace game {
+struct Game;
 }
 
 namespace game::world {
@@ -173,54 +177,50 @@ public:
         GameRandom random;
     };
 
-    static State& state();
-    // A fresh world; the generator is seeded from the runtime's clock.
-    static void resetClassState();
-
     // ---- set-up ----
     // Speed scales from the cell size; the results sprite once.
-    static void initWorld();
-    static void setTheme(int theme);
+    static void initWorld(Game& game);
+    static void setTheme(Game& game, int theme);
     // The tile picture (descriptor 0x60012), loaded once.
-    static void loadTileImage();
+    static void loadTileImage(Game& game);
     // The full-screen layers of the crash stage: the theme-2 pattern, or on
     // overlay levels the back and front overlays.
-    static void loadOverlays();
+    static void loadOverlays(Game& game);
 
     // ---- maths and chance (see FixedMath for the rest) ----
-    static int nextRandom(int n);
+    static int nextRandom(Game& game, int n);
     // Catmull-Rom value of the four control values at t (0..4096 spans c1..c2).
-    static int catmullRom(int t);
+    static int catmullRom(Game& game, int t);
 
     // ---- statistics ----
-    static void resetStats();
-    static void countStat(int kind, int which);
-    static int placedTargets();
-    static int destroyedTargets();
-    static int placedBonus();
-    static int destroyedBonus();
+    static void resetStats(Game& game);
+    static void countStat(Game& game, int kind, int which);
+    static int placedTargets(Game& game);
+    static int destroyedTargets(Game& game);
+    static int placedBonus(Game& game);
+    static int destroyedBonus(Game& game);
     static int objectValue(int kind);
 
     // ---- objects ----
     // The first free slot, or -1 when all are taken or the kind is unknown.
-    static int spawnObject(int col, int row, int kind);
-    static void clearObjects();
-    static void destroyObject(int slot);
+    static int spawnObject(Game& game, int col, int row, int kind);
+    static void clearObjects(Game& game);
+    static void destroyObject(Game& game, int slot);
     static std::int32_t objectPicture(int kind);
 
     // ---- effects ----
     // kindWord: kind in bits 0..7, a parameter in bits 8..31.
-    static void spawnEffect(int x, int y, int kindWord);
-    static void spawnSparkRing(int x, int y);
+    static void spawnEffect(Game& game, int x, int y, int kindWord);
+    static void spawnSparkRing(Game& game, int x, int y);
     // Sparks along the last contact normal.
-    static void spawnImpactBurst(int x, int y);
-    static void updateEffects(int dt);
-    static void clearEffects();
+    static void spawnImpactBurst(Game& game, int x, int y);
+    static void updateEffects(Game& game, int dt);
+    static void clearEffects(Game& game);
 
     // ---- camera ----
-    static void updateCamera(int dt, int targetX, int targetY);
-    static void startPan(int toX, int toY, int ms);
-    static void stopCamera();
+    static void updateCamera(Game& game, int dt, int targetX, int targetY);
+    static void startPan(Game& game, int toX, int toY, int ms);
+    static void stopCamera(Game& game);
 
     // ---- sprites ----
     // The animation of id, or none when it is -1 or does not load (a
@@ -231,12 +231,12 @@ public:
     // overlaps the rectangle (strict comparisons); false when none does.
     static bool boxHitsSprite(int x, int y, int w, int h, int px, int py, const SpriteSheet& s);
     // The character's tumbling animation 3..5, looping, on both sprites.
-    static void tumbleCharacter();
-    static void setCharacterAnimation(int index, int loops);
+    static void tumbleCharacter(Game& game);
+    static void setCharacterAnimation(Game& game, int index, int loops);
     // The score popup starts again from its first frame.
-    static void restartScorePopup();
+    static void restartScorePopup(Game& game);
     // Destruction feedback: the smash sound and the screen shake.
-    static void smashFeedback();
+    static void smashFeedback(Game& game);
 };
 
 }  // namespace game::world

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/format/LevelFile.h"
 #include "game/world/FixedMath.h"
@@ -30,7 +31,7 @@ constexpr int kFirstSurfaceParam = PARAM_FREE_FRICTION, kLastSurfaceParam = PARA
 
 class Loader {
 public:
-    Loader(GameWorld::State& s, int map) : s_(s), map_(map) {}
+    Loader(Game& game, int map) : game(game), s_(game.world), map_(map) {}
 
     void run(std::span<const std::uint8_t> file, bool headerOnly, int padMode) {
         s_.finale = GameWorld::Finale{};
@@ -138,7 +139,7 @@ private:
     void readRecords(java::io::DataReader& in, bool headerOnly) {
         const int count = in.readShort();
         if (count < 0) throw java::io::IOException(name() + ": record count " + std::to_string(count));
-        GameWorld::clearObjects();
+        GameWorld::clearObjects(game);
         s_.mapNumber = map_;
         setCellSize(s_.tileWidth, s_.tileHeight);
         for (record_ = 0; record_ < count; ++record_) {
@@ -207,7 +208,7 @@ private:
     int py(int row) const { return (row + s_.padTop) * s_.tileHeight; }
     // The object placed at a stored cell, or null when no slot is free.
     SpriteSheet* place(int col, int row, int kind) {
-        const int slot = GameWorld::spawnObject(col + s_.padLeft, row + s_.padTop, kind);
+        const int slot = GameWorld::spawnObject(game, col + s_.padLeft, row + s_.padTop, kind);
         if (slot >= 0) return &*s_.objects[static_cast<std::size_t>(slot)];
         note(where() + ": no free object slot; the object is dropped");
         return nullptr;
@@ -284,7 +285,7 @@ private:
         const int form = v[0];
         const auto& pair = kRoamingSprites[static_cast<std::size_t>(std::min(form, 2))];
         f.form = form + 1;
-        GameWorld::countStat(GameWorld::HIDDEN_TARGET, 0);
+        GameWorld::countStat(game, GameWorld::HIDDEN_TARGET, 0);
         f.target = GameWorld::makeSprite(pair[0], true);
         f.travel = GameWorld::makeSprite(pair[1], true);
         f.roaming = true;
@@ -319,6 +320,7 @@ private:
                             : FixedMath::floorDiv(f.ropeBottomY, s_.tileHeight) * s_.tileHeight - (n - 1) * s_.tileHeight;
     }
 
+    Game& game;
     GameWorld::State& s_;
     int map_;
     int record_ = 0;
@@ -330,22 +332,22 @@ int LevelLoader::minBatBrake(int kick) {
     return std::max<int>(1, static_cast<int>(std::int64_t{kick} * kick * 512 / kMaxBatTurn + 1));
 }
 
-void LevelLoader::loadLevel(std::span<const std::uint8_t> file, int map, bool headerOnly, int padMode) {
-    GameWorld::State& s = GameWorld::state();
+void LevelLoader::loadLevel(Game& game, std::span<const std::uint8_t> file, int map, bool headerOnly, int padMode) {
+    GameWorld::State& s = game.world;
     GameWorld::State before = s;
     try {
-        Loader(s, map).run(file, headerOnly, padMode);
+        Loader(game, map).run(file, headerOnly, padMode);
     } catch (...) {
         s = std::move(before);
         throw;
     }
 }
 
-void LevelLoader::loadLevel(int map, bool headerOnly, int padMode) {
+void LevelLoader::loadLevel(Game& game, int map, bool headerOnly, int padMode) {
     const auto bytes = MainCanvas::resourceBytes(kLevelFile);
     MainCanvas::dropPackCache();
     if (!bytes) throw java::io::IOException("the level file is missing");
-    loadLevel(*bytes, map, headerOnly, padMode);
+    loadLevel(game, *bytes, map, headerOnly, padMode);
 }
 
 }  // namespace game::world

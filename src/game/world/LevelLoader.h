@@ -20,6 +20,10 @@
 
 #include "game/world/LevelParam.h"
 
+namespace game {
+struct Game;
+}
+
 namespace game::world {
 
 class LevelLoader {
@@ -41,10 +45,10 @@ public:
 
     // Reads map `map` of the whole level file. headerOnly stops after the
     // first header record (records before it are applied).
-    static void loadLevel(std::span<const std::uint8_t> file, int map, bool headerOnly, int padMode);
+    static void loadLevel(Game& game, std::span<const std::uint8_t> file, int map, bool headerOnly, int padMode);
     // The same from the game's level file resource; the resource-pack cache
     // is dropped afterwards.
-    static void loadLevel(int map, bool headerOnly, int padMode);
+    static void loadLevel(Game& game, int map, bool headerOnly, int padMode);
 };
 
 }  // namespace game::world

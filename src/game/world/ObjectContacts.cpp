@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Game.h"
 #include "game/world/FixedMath.h"
 #include "game/world/FrameBoxes.h"
 #include "game/world/GameWorld.h"
@@ -14,7 +15,6 @@ namespace {
 
 using State = GameWorld::State;
 
-State& world() { return GameWorld::state(); }
 
 struct Body {
     int cx, cy;           // centre, pixels
@@ -23,8 +23,8 @@ struct Body {
     bool touches;  // not on the run-up: there objects would throw it back
 };
 
-Body body() {
-    const auto& c = world().character;
+Body body(Game& game) {
+    const auto& c = game.world.character;
     const int cx = c.sprite.x >> 16, cy = c.sprite.y >> 16;
     return {cx, cy, cx - c.boxWidth / 2, cy - c.boxHeight / 2, c.boxWidth, c.boxHeight, std::min(c.boxWidth, c.boxHeight) / 2,
             c.launchMode != 0};
@@ -32,8 +32,8 @@ Body body() {
 
 // Sends the character back to where it was and away from (ccx, ccy),
 // keeping `keep` percent of its speed.
-void reflectFrom(int ccx, int ccy, int keep) {
-    auto& c = world().character;
+void reflectFrom(Game& game, int ccx, int ccy, int keep) {
+    auto& c = game.world.character;
     const std::int64_t dx = std::int64_t{c.prevX >> 16} + c.boxWidth / 2 - ccx;
     const std::int64_t dy = std::int64_t{c.prevY >> 16} + c.boxHeight / 2 - ccy;
     const std::int64_t len = FixedMath::isqrt(dx * dx + dy * dy) | 1;
@@ -47,40 +47,40 @@ void reflectFrom(int ccx, int ccy, int keep) {
 }
 
 // A hard knock: flying turns to bouncing, the smash power ends.
-void knock(bool fromFlight) {
-    auto& s = world();
+void knock(Game& game, bool fromFlight) {
+    auto& s = game.world;
     auto& c = s.character;
     if (fromFlight && c.launchMode == 1) {
         c.launchMode = 2;
-        GameWorld::spawnEffect(c.sprite.x >> 16, c.sprite.y >> 16, EFFECT_CONTACT);
+        GameWorld::spawnEffect(game, c.sprite.x >> 16, c.sprite.y >> 16, EFFECT_CONTACT);
     }
     c.superSmash = false;
     c.bounceCount += 1;
 }
 
-int levelParam(int i) {
-    const auto& p = world().levelParams;
+int levelParam(Game& game, int i) {
+    const auto& p = game.world.levelParams;
     return static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
 // The empty cells of a switch's rectangle (clipped to the map) become
 // barriers.
-void raiseBarriers(const SpriteSheet& sw) {
-    auto& s = world();
+void raiseBarriers(Game& game, const SpriteSheet& sw) {
+    auto& s = game.world;
     const int col0 = std::max(sw.vx >> 16, 0), row0 = std::max(sw.vy >> 16, 0);
     const int col1 = std::min((sw.vx >> 16) + (sw.vx & 0xFF), s.mapCols);
     const int row1 = std::min((sw.vy >> 16) + (sw.vy & 0xFF), s.mapRows);
     for (int row = row0; row < row1; ++row) {
         for (int col = col0; col < col1; ++col) {
-            if (TileCollision::tileAt(col, row) != 0) continue;
-            TileCollision::setTile(col, row, TileRules::kBarrier);
-            if ((col & 1) == (row & 1)) GameWorld::spawnEffect(col * s.tileWidth, row * s.tileHeight, EFFECT_PUFF);
+            if (TileCollision::tileAt(game, col, row) != 0) continue;
+            TileCollision::setTile(game, col, row, TileRules::kBarrier);
+            if ((col & 1) == (row & 1)) GameWorld::spawnEffect(game, col * s.tileWidth, row * s.tileHeight, EFFECT_PUFF);
         }
     }
 }
 
-void updateFinale(int dt, const Body& b) {
-    auto& s = world();
+void updateFinale(Game& game, int dt, const Body& b) {
+    auto& s = game.world;
     auto& f = s.finale;
     (f.isOpen ? f.opened : f.sprite).update(dt);
     if (!f.roaming) return;
@@ -88,8 +88,8 @@ void updateFinale(int dt, const Body& b) {
     f.travel.update(dt);
     if (f.travel.x == 0 || f.travel.y == 0) {
         const int col = FixedMath::floorDiv(f.target.x, s.tileWidth), row = FixedMath::floorDiv(f.target.y, s.tileHeight);
-        if (TileRules::isEmptyCode(TileCollision::tileAt(col, row + 1))) ObjectContacts::hitRoamingTarget(false);
-        else if (b.touches && GameWorld::boxHitsSprite(b.left, b.top, b.w, b.h, f.target.x, f.target.y, f.target)) ObjectContacts::hitRoamingTarget(true);
+        if (TileRules::isEmptyCode(TileCollision::tileAt(game, col, row + 1))) ObjectContacts::hitRoamingTarget(game, false);
+        else if (b.touches && GameWorld::boxHitsSprite(b.left, b.top, b.w, b.h, f.target.x, f.target.y, f.target)) ObjectContacts::hitRoamingTarget(game, true);
         return;
     }
     f.travel.vx += dt;
@@ -102,17 +102,17 @@ void updateFinale(int dt, const Body& b) {
 
 }  // namespace
 
-void ObjectContacts::updateObjects(int dt) {
-    auto& s = world();
-    const Body b = body();
+void ObjectContacts::updateObjects(Game& game, int dt) {
+    auto& s = game.world;
+    const Body b = body(game);
     for (int slot = 0; slot < GameWorld::kObjectSlots; ++slot) {
         auto& entry = s.objects[static_cast<std::size_t>(slot)];
         if (!entry) continue;
         SpriteSheet& o = *entry;
         const int kind = o.kind;
         if (kind != 2 && kind != GameWorld::BUMPER && kind != GameWorld::SWITCH &&
-            TileRules::isEmptyCode(TileCollision::tileAt(o.vx, o.vy))) {
-            GameWorld::destroyObject(slot);
+            TileRules::isEmptyCode(TileCollision::tileAt(game, o.vx, o.vy))) {
+            GameWorld::destroyObject(game, slot);
             continue;
         }
         if ((kind >= GameWorld::BUMPER && kind <= 9) || (kind >= 11 && kind <= 13)) {
@@ -124,20 +124,20 @@ void ObjectContacts::updateObjects(int dt) {
             const int ccx = (o.x >> 16) + circle.x, ccy = (o.y >> 16) + circle.y, radius = circle.width;
             const std::int64_t dx = b.cx - ccx, dy = b.cy - ccy, reach = std::int64_t{radius} + b.r;
             if (std::abs(dx) >= reach || std::abs(dy) >= reach || dx * dx + dy * dy >= reach * reach) continue;
-            reflectFrom(ccx, ccy, levelParam(PARAM_BOUNCE_KEEP));
+            reflectFrom(game, ccx, ccy, levelParam(game, PARAM_BOUNCE_KEEP));
             if (kind == GameWorld::BUMPER) {
-                GameWorld::spawnEffect(s.character.sprite.x >> 16, s.character.sprite.y >> 16, EFFECT_FLASH);
+                GameWorld::spawnEffect(game, s.character.sprite.x >> 16, s.character.sprite.y >> 16, EFFECT_FLASH);
             } else {
-                GameWorld::destroyObject(slot);
+                GameWorld::destroyObject(game, slot);
             }
-            knock(true);
+            knock(game, true);
             if (s.unlocks & kUnlockTrail) s.character.trailTimer = kTrailMs;
-            GameWorld::tumbleCharacter();
+            GameWorld::tumbleCharacter(game);
         } else if (kind == GameWorld::SWITCH) {
             // A switch works once: afterwards it shows frame 1 and waits.
             if (!b.touches || o.timer != 0 || o.getFrame() != 0) continue;
             if (!GameWorld::boxHitsSprite(b.left, b.top, b.w, b.h, o.x >> 16, o.y >> 16, o)) continue;
-            raiseBarriers(o);
+            raiseBarriers(game, o);
             o.timer = 1;
             const auto& a = o.getCurrentAnimation();
             if (a && (*a)[4] > 1) o.setFrame(1);
@@ -145,18 +145,18 @@ void ObjectContacts::updateObjects(int dt) {
             o.update(dt);
         }
     }
-    if (s.finale.present) updateFinale(dt, b);
+    if (s.finale.present) updateFinale(game, dt, b);
 }
 
-void ObjectContacts::hitRoamingTarget(bool bounce) {
-    auto& s = world();
+void ObjectContacts::hitRoamingTarget(Game& game, bool bounce) {
+    auto& s = game.world;
     auto& f = s.finale;
     if (!f.roaming) return;
     const int tx = f.target.x, ty = f.target.y;
     if (bounce) {
         const FrameBoxes boxes(f.target, 0);
         const FrameBoxes::Box centre = boxes.count() > 0 ? boxes.at(0) : FrameBoxes::Box{};
-        reflectFrom(tx + centre.x, ty + centre.y, kRoamingKeep);
+        reflectFrom(game, tx + centre.x, ty + centre.y, kRoamingKeep);
     }
     f.hitsLeft -= 1;
     int next = -1;
@@ -170,25 +170,25 @@ void ObjectContacts::hitRoamingTarget(bool bounce) {
         f.travel.vy = FixedMath::mul(FixedMath::approxDistance(wy - ty, wx - tx), 8);
         f.waypoints[static_cast<std::size_t>(next)] = f.waypoints[static_cast<std::size_t>(next + 1)] = 0;
     } else {
-        GameWorld::countStat(GameWorld::HIDDEN_TARGET, 1);
-        GameWorld::spawnEffect(tx, ty, f.form <= 1 ? EFFECT_FIRST_BURST : f.form == 2 ? EFFECT_FIRST_BURST + 1 : EFFECT_LAST_BURST);
+        GameWorld::countStat(game, GameWorld::HIDDEN_TARGET, 1);
+        GameWorld::spawnEffect(game, tx, ty, f.form <= 1 ? EFFECT_FIRST_BURST : f.form == 2 ? EFFECT_FIRST_BURST + 1 : EFFECT_LAST_BURST);
         for (int i = 0; i < 26; ++i) {
-            const int angle = GameWorld::nextRandom(255), speed = 50 + GameWorld::nextRandom(78);
+            const int angle = GameWorld::nextRandom(game, 255), speed = 50 + GameWorld::nextRandom(game, 78);
             const int bx = 128 + ((FixedMath::sine(angle) * speed) >> 10), by = 128 + ((FixedMath::cosine(angle) * speed) >> 10);
-            GameWorld::spawnEffect(tx, ty, ((bx | (by << 8)) << 8) | EFFECT_SPARK);
+            GameWorld::spawnEffect(game, tx, ty, ((bx | (by << 8)) << 8) | EFFECT_SPARK);
         }
         f.roaming = false;
         f.target.release();
         f.travel.release();
     }
-    knock(bounce);
-    GameWorld::spawnEffect(tx, ty, EFFECT_PUFF);
-    GameWorld::spawnEffect(tx, ty, EFFECT_FLASH);
-    GameWorld::restartScorePopup();
+    knock(game, bounce);
+    GameWorld::spawnEffect(game, tx, ty, EFFECT_PUFF);
+    GameWorld::spawnEffect(game, tx, ty, EFFECT_FLASH);
+    GameWorld::restartScorePopup(game);
     s.comboCount += 1;
-    if (s.comboCount >= 2) GameWorld::spawnEffect(tx, ty, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
-    GameWorld::tumbleCharacter();
-    GameWorld::smashFeedback();
+    if (s.comboCount >= 2) GameWorld::spawnEffect(game, tx, ty, FixedMath::shl(s.comboCount, 8) | EFFECT_NUMBER);
+    GameWorld::tumbleCharacter(game);
+    GameWorld::smashFeedback(game);
 }
 
 }  // namespace game::world

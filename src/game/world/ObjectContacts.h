@@ -5,6 +5,10 @@
 // waypoint until it bursts after the last one.
 #pragma once
 
+namespace game {
+struct Game;
+}
+
 namespace game::world {
 
 class ObjectContacts {
@@ -15,10 +19,10 @@ public:
     // Percent of the character's speed kept off the roaming target.
     static constexpr int kRoamingKeep = 75;
 
-    static void updateObjects(int dt);
+    static void updateObjects(Game& game, int dt);
     // One hit on the roaming target; bounce when the character struck it
     // (rather than the target losing its footing).
-    static void hitRoamingTarget(bool bounce);
+    static void hitRoamingTarget(Game& game, bool bounce);
 };
 
 }  // namespace game::world

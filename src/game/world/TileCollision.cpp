@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/Game.h"
 #include "game/world/FixedMath.h"
 #include "game/world/GameWorld.h"
 #include "game/world/TileRules.h"
@@ -10,50 +11,49 @@ namespace game::world {
 
 namespace {
 
-GameWorld::State& world() { return GameWorld::state(); }
 
-int levelParam(int i) {
-    const auto& p = world().levelParams;
+int levelParam(Game& game, int i) {
+    const auto& p = game.world.levelParams;
     return i >= 0 && static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
-void characterEffect(int kind) {
-    const auto& c = world().character.sprite;
-    GameWorld::spawnEffect(c.x >> 16, c.y >> 16, kind);
+void characterEffect(Game& game, int kind) {
+    const auto& c = game.world.character.sprite;
+    GameWorld::spawnEffect(game, c.x >> 16, c.y >> 16, kind);
 }
 
 }  // namespace
 
-int TileCollision::tileAt(int col, int row) {
-    const auto& s = world();
+int TileCollision::tileAt(Game& game, int col, int row) {
+    const auto& s = game.world;
     if (col < 0 || col >= s.mapCols || row >= s.mapRows) return TileRules::kPadCorner;
     if (row < 0) return 0;
     return s.tileMap[static_cast<std::size_t>(row) * static_cast<std::size_t>(s.mapCols) + static_cast<std::size_t>(col)];
 }
 
-void TileCollision::setTile(int col, int row, int code) {
-    auto& s = world();
+void TileCollision::setTile(Game& game, int col, int row, int code) {
+    auto& s = game.world;
     if (col < 0 || col >= s.mapCols || row < 0 || row >= s.mapRows) return;
     auto& cell = s.tileMap[static_cast<std::size_t>(row) * static_cast<std::size_t>(s.mapCols) + static_cast<std::size_t>(col)];
     if (cell != static_cast<std::uint8_t>(code)) s.tilesChanged = true;
     cell = static_cast<std::uint8_t>(code);
 }
 
-bool TileCollision::isSolidAt(int x, int y) {
-    const auto& s = world();
-    return TileRules::tileKind(tileAt(FixedMath::floorDiv(x, s.tileWidth), FixedMath::floorDiv(y, s.tileHeight))) != 0;
+bool TileCollision::isSolidAt(Game& game, int x, int y) {
+    const auto& s = game.world;
+    return TileRules::tileKind(tileAt(game, FixedMath::floorDiv(x, s.tileWidth), FixedMath::floorDiv(y, s.tileHeight))) != 0;
 }
 
-void TileCollision::surfaceOf(int code) {
+void TileCollision::surfaceOf(Game& game, int code) {
     const auto p = TileRules::props(code);
-    world().friction = levelParam(p.frictionIndex);
-    world().restitution = levelParam(p.restitutionIndex);
+    game.world.friction = levelParam(game, p.frictionIndex);
+    game.world.restitution = levelParam(game, p.restitutionIndex);
 }
 
-int TileCollision::touchTile(int x, int y, int mode) {
-    auto& s = world();
+int TileCollision::touchTile(Game& game, int x, int y, int mode) {
+    auto& s = game.world;
     const int col = FixedMath::floorDiv(x, s.tileWidth), row = FixedMath::floorDiv(y, s.tileHeight);
-    const int code = tileAt(col, row);
+    const int code = tileAt(game, col, row);
     const int kind = TileRules::tileKind(code);
     if (kind == 0) return FREE;
     int result = WALL;
@@ -65,24 +65,24 @@ int TileCollision::touchTile(int x, int y, int mode) {
     if (breaks && mode == CRASH) {
         const bool smash = s.character.superSmash;
         const int replacement = smash ? 0 : breaks->replacement;
-        setTile(col, row, replacement);
+        setTile(game, col, row, replacement);
         if (replacement == 0) s.destroyedTiles += 1;
         s.tileSmashed = true;
-        characterEffect(EFFECT_BLOCK_BREAK);
+        characterEffect(game, EFFECT_BLOCK_BREAK);
         if (smash || !breaks->bounce) result = FREE;
     } else if (breaks) {
-        setTile(col, row, breaks->replacement);
+        setTile(game, col, row, breaks->replacement);
         if (!breaks->bounce) result = FREE;
     }
-    if (result != FREE && mode != PROBE) surfaceOf(code);
+    if (result != FREE && mode != PROBE) surfaceOf(game, code);
     s.lastTile = code;
     s.contactX = x;
     s.contactY = y;
     return result;
 }
 
-int TileCollision::sweep(int x, int y, int w, int h, int dx, int dy, int mode) {
-    auto& s = world();
+int TileCollision::sweep(Game& game, int x, int y, int w, int h, int dx, int dy, int mode) {
+    auto& s = game.world;
     const int x0 = x >> 16, y0 = y >> 16;
     const int mx = (FixedMath::add(x, dx) >> 16) - x0, my = (FixedMath::add(y, dy) >> 16) - y0;
     s.friction = s.restitution = 0;
@@ -100,7 +100,7 @@ int TileCollision::sweep(int x, int y, int w, int h, int dx, int dy, int mode) {
             break;
         }
         for (const auto& [cx, cy] : {std::pair{px, py + h}, {px + w, py + h}, {px, py}, {px + w, py}}) {
-            result = touchTile(cx, cy, mode);
+            result = touchTile(game, cx, cy, mode);
             if (result != FREE) break;
         }
         if (result != FREE) break;
@@ -119,14 +119,14 @@ int TileCollision::sweep(int x, int y, int w, int h, int dx, int dy, int mode) {
             nx = normal.x;
             ny = normal.y;
         } else {
-            s.friction = levelParam(PARAM_FREE_FRICTION);
-            s.restitution = levelParam(PARAM_FREE_RESTITUTION);
+            s.friction = levelParam(game, PARAM_FREE_FRICTION);
+            s.restitution = levelParam(game, PARAM_FREE_RESTITUTION);
         }
     } else {
-        if (dx > 0 && (isSolidAt(px + w, py) || isSolidAt(px + w, py + h))) nx = -256;
-        if (dx < 0 && (isSolidAt(px, py) || isSolidAt(px, py + h))) nx = 256;
-        if (dy > 0 && (isSolidAt(px, py + h) || isSolidAt(px + w, py + h))) ny = -256;
-        if (dy < 0 && (isSolidAt(px, py) || isSolidAt(px + w, py))) ny = 256;
+        if (dx > 0 && (isSolidAt(game, px + w, py) || isSolidAt(game, px + w, py + h))) nx = -256;
+        if (dx < 0 && (isSolidAt(game, px, py) || isSolidAt(game, px, py + h))) nx = 256;
+        if (dy > 0 && (isSolidAt(game, px, py + h) || isSolidAt(game, px + w, py + h))) ny = -256;
+        if (dy < 0 && (isSolidAt(game, px, py) || isSolidAt(game, px + w, py))) ny = 256;
     }
     if (nx == 0 && ny == 0) {
         if (dy != 0) ny = dy > 0 ? -256 : 256;
@@ -136,26 +136,26 @@ int TileCollision::sweep(int x, int y, int w, int h, int dx, int dy, int mode) {
     s.contactNormalY = ny;
     if (mode == CRASH && result != EDGE && (s.unlocks & kUnlockSmashNeighbours)) {
         const int col = FixedMath::floorDiv(s.contactX, s.tileWidth), row = FixedMath::floorDiv(s.contactY, s.tileHeight);
-        smashTile(col, row);
-        smashTile(col, row - 1);
-        smashTile(col, row + 1);
-        smashTile(col - 1, row);
-        smashTile(col + 1, row);
+        smashTile(game, col, row);
+        smashTile(game, col, row - 1);
+        smashTile(game, col, row + 1);
+        smashTile(game, col - 1, row);
+        smashTile(game, col + 1, row);
     }
     return result;
 }
 
-void TileCollision::smashTile(int col, int row) {
-    auto& s = world();
+void TileCollision::smashTile(Game& game, int col, int row) {
+    auto& s = game.world;
     if (col < 0 || col >= s.mapCols || row < 0 || row >= s.mapRows) return;
-    if (const auto b = TileRules::breakable(tileAt(col, row))) {
-        setTile(col, row, b->replacement);
+    if (const auto b = TileRules::breakable(tileAt(game, col, row))) {
+        setTile(game, col, row, b->replacement);
         if (b->replacement == 0) s.destroyedTiles += 1;
     }
 }
 
-void TileCollision::bounce(int& velX, int& velY) {
-    const auto& s = world();
+void TileCollision::bounce(Game& game, int& velX, int& velY) {
+    const auto& s = game.world;
     const std::int64_t nx = s.contactNormalX, ny = s.contactNormalY;
     const std::int64_t len = FixedMath::isqrt(nx * nx + ny * ny) | 1;
     const std::int64_t ux = (nx << 8) / len, uy = (ny << 8) / len;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/ui/TextPanel.h"
 #include "game/world/FixedMath.h"
@@ -173,18 +174,18 @@ void drawNumber(Graphics& g, const SpriteSheet& digits, const SpriteSheet& e, in
 
 }  // namespace
 
-int WorldPainter::skyBase() {
-    const State& s = GameWorld::state();
+int WorldPainter::skyBase(Game& game) {
+    const State& s = game.world;
     const std::int64_t span = (std::int64_t{H} - s.mapPixelHeight) | 1;
     if (std::llabs(span) < 30) return H / 2;
     const std::int64_t maxH = std::max(600, H);
     return static_cast<int>(H / 2 + (maxH - H) * ((std::int64_t{s.cameraY} * 100) / span) / 100);
 }
 
-void WorldPainter::drawWorld(Graphics& g) {
-    State& s = GameWorld::state();
+void WorldPainter::drawWorld(Game& game, Graphics& g) {
+    State& s = game.world;
     g.setClip(0, 0, W, H);
-    const int yBase = skyBase();
+    const int yBase = skyBase(game);
     const auto& c = s.themePalette;
     g.setColor(c[0]);
     g.fillRect(0, 0, W, yBase - kSkyBand);
@@ -204,8 +205,8 @@ void WorldPainter::drawWorld(Graphics& g) {
     drawTiles(g, s);
 }
 
-void WorldPainter::drawFrontOverlay(Graphics& g) {
-    const State& s = GameWorld::state();
+void WorldPainter::drawFrontOverlay(Game& game, Graphics& g) {
+    const State& s = game.world;
     if (!s.overlay || s.theme == 2) return;
     g.setClip(0, 0, W, H);
     const int d = drift(s, 6);
@@ -213,8 +214,8 @@ void WorldPainter::drawFrontOverlay(Graphics& g) {
                -(s.cameraY / 2 - d));
 }
 
-void WorldPainter::drawObjects(Graphics& g) {
-    State& s = GameWorld::state();
+void WorldPainter::drawObjects(Game& game, Graphics& g) {
+    State& s = game.world;
     g.setClip(0, 0, W, H);
     for (const auto& o : s.objects) {
         if (!o || o->kind == 0 || o->kind == 2) continue;
@@ -225,8 +226,8 @@ void WorldPainter::drawObjects(Graphics& g) {
     if (s.finale.present) drawFinale(g, s);
 }
 
-void WorldPainter::drawEffects(Graphics& g) {
-    State& s = GameWorld::state();
+void WorldPainter::drawEffects(Game& game, Graphics& g) {
+    State& s = game.world;
     g.setClip(0, 0, W, H);
     for (const auto& e : s.effects) {
         if (!e) continue;

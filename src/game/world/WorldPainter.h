@@ -9,6 +9,10 @@ namespace javax::microedition::lcdui {
 class Graphics;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace game::world {
 
 class WorldPainter {
@@ -17,12 +21,12 @@ public:
     static constexpr int kSkyBand = 110;  // rows of each sky gradient
     static constexpr int kSkyStep = 5;
 
-    static void drawWorld(Graphics& g);
-    static void drawObjects(Graphics& g);
-    static void drawEffects(Graphics& g);
-    static void drawFrontOverlay(Graphics& g);
+    static void drawWorld(Game& game, Graphics& g);
+    static void drawObjects(Game& game, Graphics& g);
+    static void drawEffects(Game& game, Graphics& g);
+    static void drawFrontOverlay(Game& game, Graphics& g);
     // The horizon of the sky for the current camera.
-    static int skyBase();
+    static int skyBase(Game& game);
 };
 
 }  // namespace game::world

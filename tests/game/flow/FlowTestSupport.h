@@ -43,15 +43,14 @@ protected:
     }
     static void resetGame() {
         gametest::restartGame();
-        game::world::GameWorld::resetClassState();
         StateMachine::resetScreens();
     }
 
     // One frame; the states seen are collected.
     void frame(int ms = 20) {
-        StateMachine::tick(ms);
-        StateMachine::paint(*screen_->getGraphics());
-        if (seen_.empty() || seen_.back() != StateMachine::current()) seen_.push_back(StateMachine::current());
+        StateMachine::tick(game::Game::current(), ms);
+        StateMachine::paint(game::Game::current(), *screen_->getGraphics());
+        if (seen_.empty() || seen_.back() != game::Game::current().machine.state) seen_.push_back(game::Game::current().machine.state);
     }
     void frames(int n, int ms = 20) {
         for (int i = 0; i < n; ++i) frame(ms);
@@ -60,19 +59,19 @@ protected:
     int runUntil(int s, int limit = 2000) {
         for (int i = 1; i <= limit; ++i) {
             frame();
-            if (StateMachine::current() == s && StateMachine::state().nextState == -1) return i;
+            if (game::Game::current().machine.state == s && game::Game::current().machine.nextState == -1) return i;
         }
-        ADD_FAILURE() << "state " << s << " not reached; in " << StateMachine::current();
+        ADD_FAILURE() << "state " << s << " not reached; in " << game::Game::current().machine.state;
         return -1;
     }
     static void press(int code) {
-        StateMachine::onKey(code, game::GameMidlet::KEY_PRESSED);
-        StateMachine::onKey(code, game::GameMidlet::KEY_RELEASED);
+        StateMachine::onKey(game::Game::current(), code, game::GameMidlet::KEY_PRESSED);
+        StateMachine::onKey(game::Game::current(), code, game::GameMidlet::KEY_RELEASED);
     }
-    static void command(int c) { StateMachine::onKey(c, game::GameMidlet::KEY_COMMAND); }
+    static void command(int c) { StateMachine::onKey(game::Game::current(), c, game::GameMidlet::KEY_COMMAND); }
     // The game booted and at the main menu, sound on.
     void bootToMainMenu() {
-        StateMachine::onLifecycle(game::GameMidlet::LIFECYCLE_STARTED);
+        StateMachine::onLifecycle(game::Game::current(), game::GameMidlet::LIFECYCLE_STARTED);
         runUntil(game::flow::STATE_MENU);
         frame();
         command(game::flow::CMD_YES);
@@ -80,7 +79,7 @@ protected:
         runUntil(game::flow::STATE_MENU, 500);
         frame();
     }
-    static int menu() { return StateMachine::state().menuId; }
+    static int menu() { return game::Game::current().machine.menuId; }
 
     // Game actions as the runtime's keys deliver them.
     static constexpr int UP = -1, DOWN = -2, LEFT = -3, RIGHT = -4, FIRE = -5;

@@ -77,7 +77,7 @@ TEST_F(Saves, SettingsRoundTripAndApply) {
     EXPECT_EQ(*s, (game::format::Settings{5, 0, true}));
     SavedGame::applySettings(*s);
     EXPECT_EQ(SavedGame::currentSettings(), *s);
-    EXPECT_TRUE(game::ScreenEffects::vibration());
+    EXPECT_TRUE(game::ScreenEffects::vibration(game::Game::current()));
     // Only 1 means on; volumes from a damaged record are clamped.
     writeStores({{"s", {{0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2}}}});
     EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{5, 0, false}));

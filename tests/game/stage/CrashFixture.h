@@ -22,16 +22,14 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        CrashStage::resetClassState();
         SoundPlayer::setEffectsVolume(0);
     }
     void TearDown() override {
-        CrashStage::resetClassState();
         WorldTest::TearDown();
     }
 
-    static world::GameWorld::State& world() { return world::GameWorld::state(); }
-    static CrashStage::State& stage() { return CrashStage::state(); }
+    static world::GameWorld::State& world() { return game::Game::current().world; }
+    static CrashStage::State& stage() { return game::Game::current().crash; }
     static world::GameWorld::Character& character() { return world().character; }
 
     // The stage in play on the map, the character at the start cell's
@@ -50,14 +48,14 @@ protected:
         Game::current().launchBank.smash = smash;
         Game::current().launchBank.aims = aims;
         stage().launchesLeft = banked;
-        CrashStage::resetLaunch(true);
+        CrashStage::resetLaunch(game::Game::current(), true);
         stage().phase = CrashStage::PLAY;
     }
 
     // A target (kind 4) standing on the cell below (col, row), with a
     // circle of radius 12 in its cell.
     static int target(int col, int row) {
-        const int slot = world::GameWorld::spawnObject(col, row, 4);
+        const int slot = world::GameWorld::spawnObject(game::Game::current(), col, row, 4);
         world().objects[static_cast<std::size_t>(slot)]->create(boxAnimation({{20, 16, 12, 12}}), true);
         return slot;
     }
@@ -66,15 +64,15 @@ protected:
     static int runUntil(const std::function<bool()>& done, int limitMs, int dt = kStep) {
         int t = 0;
         while (!done() && t < limitMs) {
-            CrashStage::update(dt);
+            CrashStage::update(game::Game::current(), dt);
             t += dt;
         }
         return t;
     }
     static void fire() {
-        CrashStage::pressFire();
-        CrashStage::update(kStep);
-        CrashStage::releaseFire();
+        CrashStage::pressFire(game::Game::current());
+        CrashStage::update(game::Game::current(), kStep);
+        CrashStage::releaseFire(game::Game::current());
     }
     static int mode() { return character().launchMode; }
 };

@@ -44,16 +44,12 @@ protected:
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
         Game::startFresh();
-        GameWorld::resetClassState();
-        CrashStage::resetClassState();
         SoundPlayer::setEffectsVolume(0);
-        GameWorld::state().random.seed = 1;
+        game::Game::current().world.random.seed = 1;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        CrashStage::resetClassState();
-        GameWorld::resetClassState();
         Game::startFresh();
         ASSERT_EQ(chdir(previous_), 0);
     }
@@ -62,14 +58,14 @@ protected:
 };
 
 TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
-    auto& w = GameWorld::state();
-    auto& s = CrashStage::state();
+    auto& w = game::Game::current().world;
+    auto& s = game::Game::current().crash;
     auto& progress = Game::current().progress;
     SpriteSheet::initImages();
-    LevelLoader::loadLevel(LevelLoader::kTableMap, false, LevelLoader::TABLE);
+    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
     int maps = 0, launches = 0, longest = 0;
     for (int level = 1; level <= format::Progress::kLevels; ++level) {
-        LevelLoader::loadLevel(w.levelTable[static_cast<std::size_t>(level)][0], true, LevelLoader::NO_PAD);
+        LevelLoader::loadLevel(game::Game::current(), w.levelTable[static_cast<std::size_t>(level)][0], true, LevelLoader::NO_PAD);
         if (w.bonusLevel) continue;
         ++maps;
         for (int unlocks : {0, 0x1FF}) {
@@ -81,9 +77,9 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
             Game::current().launchBank.smash = {1, 0};
             Game::current().launchBank.aims = {2, 0};
             int step = 0;
-            while (!CrashStage::setupStep(step++)) {}
+            while (!CrashStage::setupStep(game::Game::current(), step++)) {}
             ASSERT_FALSE(s.loadFailed);
-            for (int t = 0; s.phase == CrashStage::INTRO && t < 60000; t += kStep) CrashStage::update(kStep);
+            for (int t = 0; s.phase == CrashStage::INTRO && t < 60000; t += kStep) CrashStage::update(game::Game::current(), kStep);
             ASSERT_EQ(s.phase, CrashStage::PLAY);
             const GameWorld::State worldAtStart = w;
             const CrashStage::State stageAtStart = s;
@@ -98,16 +94,16 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
                     const int clock = s.launchClock;
                     const bool fire = (w.character.launchMode == CrashStage::RUN_UP && clock >= takeOff) ||
                                       (airborneAt >= 0 && (clock == airborneAt + 600 || clock == airborneAt + 1200));
-                    if (fire) CrashStage::pressFire();
-                    CrashStage::update(kStep);
-                    CrashStage::releaseFire();
+                    if (fire) CrashStage::pressFire(game::Game::current());
+                    CrashStage::update(game::Game::current(), kStep);
+                    CrashStage::releaseFire(game::Game::current());
                     if (airborneAt < 0 && w.character.launchMode == CrashStage::AIRBORNE) airborneAt = s.launchClock;
                     longest = std::max(longest, s.launchClock);
                 }
                 EXPECT_LE(s.launchClock, CrashStage::kLaunchCapMs + kStep) << "take-off at " << takeOff;
                 // The stop, the pan back, a finale, the tally.
                 for (t = 0; s.phase != CrashStage::WIPE && s.phase != CrashStage::FAILED && t < 30000; t += kStep)
-                    CrashStage::update(kStep);
+                    CrashStage::update(game::Game::current(), kStep);
                 EXPECT_TRUE(s.phase == CrashStage::WIPE || s.phase == CrashStage::FAILED) << "take-off at " << takeOff;
                 ++launches;
             }

@@ -51,12 +51,12 @@ protected:
         std::set<int> seen;
         int takeOffs = 0;
         for (int t = 0; stage().phase == CrashStage::PLAY && t < 300000; t += kStep) {
-            seen.insert(CrashStage::launchIndex());
+            seen.insert(CrashStage::launchIndex(game::Game::current()));
             if (takeOff && mode() == CrashStage::RUN_UP && stage().launchClock >= 200) {
                 fire();
                 takeOffs += mode() == CrashStage::AIRBORNE;
             } else {
-                CrashStage::update(kStep);
+                CrashStage::update(game::Game::current(), kStep);
             }
         }
         return {seen, takeOffs};
@@ -82,10 +82,10 @@ TEST_F(Launches, EachBankedLaunchIsFlownOnceAndRunningOffTheMapIsFree) {
     runUntil([&] { return character().sprite.x > startX + (400 << 16); }, 60000);
     runUntil([&] { return character().sprite.x <= startX; }, 60000);
     EXPECT_EQ(mode(), CrashStage::RUN_UP);
-    EXPECT_EQ(CrashStage::launchIndex(), 0);
+    EXPECT_EQ(CrashStage::launchIndex(game::Game::current()), 0);
     fire();
     EXPECT_EQ(mode(), CrashStage::AIRBORNE);
-    EXPECT_EQ(CrashStage::launchIndex(), 0);
+    EXPECT_EQ(CrashStage::launchIndex(game::Game::current()), 0);
     // ...but one never taken off ends with its minute.
     fresh();
     play(kRunway, 1, 8, 2);
@@ -103,13 +103,13 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
         fresh();
         play(kRunway, 1, 8, 3, unlocks, {0, 1, 0}, {0, 2, 0});
         for (int i = 0; i < 3; ++i) {
-            runUntil([&] { return CrashStage::launchIndex() == i && mode() == CrashStage::RUN_UP; }, 20000);
-            ASSERT_EQ(CrashStage::launchIndex(), i);
+            runUntil([&] { return CrashStage::launchIndex(game::Game::current()) == i && mode() == CrashStage::RUN_UP; }, 20000);
+            ASSERT_EQ(CrashStage::launchIndex(game::Game::current()), i);
             const bool powered = unlocks != 0 && i == 1;
             EXPECT_EQ(character().superSmash, powered) << i;
             fire();
             ASSERT_EQ(mode(), CrashStage::AIRBORNE);
-            CrashStage::update(kStep);
+            CrashStage::update(game::Game::current(), kStep);
             fire();
             EXPECT_EQ(mode(), powered ? CrashStage::AIMING : CrashStage::AIRBORNE) << i;
             if (powered) {
@@ -123,7 +123,7 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
                 EXPECT_EQ(character().velX, 0);
                 EXPECT_GE(character().velY, CrashStage::kMinAimSpeed * 255 / 256);
             }
-            runUntil([&] { return CrashStage::launchIndex() != i || stage().phase != CrashStage::PLAY; }, 20000);
+            runUntil([&] { return CrashStage::launchIndex(game::Game::current()) != i || stage().phase != CrashStage::PLAY; }, 20000);
         }
         EXPECT_EQ(stage().phase, CrashStage::TALLY);
     }
@@ -175,7 +175,7 @@ TEST_F(Launches, NoLevelDataKeepsALaunchGoingPastAMinute) {
         world().levelParams[4] = c.gravity;
         world().levelParams[1] = c.drag;
         world().airStart = true;
-        CrashStage::resetLaunch(false);
+        CrashStage::resetLaunch(game::Game::current(), false);
         runUntil([] { return mode() == CrashStage::STOPPED; }, 2 * CrashStage::kLaunchCapMs);
         ASSERT_EQ(mode(), CrashStage::STOPPED);
         EXPECT_LE(stage().launchClock, CrashStage::kLaunchCapMs + kStep);
@@ -187,9 +187,9 @@ TEST_F(Launches, NoLevelDataKeepsALaunchGoingPastAMinute) {
 
 TEST_F(Launches, AClickIsFire) {
     play(kRunway, 1, 8, 1);
-    CrashStage::pointer(GameMidlet::POINTER_PRESS);
-    CrashStage::pointer(GameMidlet::POINTER_RELEASE);
-    CrashStage::update(kStep);
+    CrashStage::pointer(game::Game::current(), GameMidlet::POINTER_PRESS);
+    CrashStage::pointer(game::Game::current(), GameMidlet::POINTER_RELEASE);
+    CrashStage::update(game::Game::current(), kStep);
     EXPECT_EQ(mode(), CrashStage::AIRBORNE);
 }
 
@@ -200,13 +200,13 @@ protected:
     // A tally with `placed` targets standing and `destroyed` of them broken.
     void tally(int placed, int destroyed, int targetCount, int storedGrade = 1) {
         play(kRunway, 1, 8, 1);
-        for (int i = 0; i < placed; ++i) GameWorld::countStat(4, 0);
-        for (int i = 0; i < destroyed; ++i) GameWorld::countStat(4, 1);
+        for (int i = 0; i < placed; ++i) GameWorld::countStat(game::Game::current(), 4, 0);
+        for (int i = 0; i < destroyed; ++i) GameWorld::countStat(game::Game::current(), 4, 1);
         world().targetCount = targetCount;
         Game::current().progress.levelGrade[1] = storedGrade;
-        CrashStage::setupStep(11);  // the HUD's goal, as a stage start sets it
+        CrashStage::setupStep(game::Game::current(), 11);  // the HUD's goal, as a stage start sets it
         stage().phase = CrashStage::TALLY;
-        CrashStage::update(kStep);
+        CrashStage::update(game::Game::current(), kStep);
     }
     void SetUp() override {
         CrashTest::SetUp();
@@ -218,15 +218,15 @@ protected:
         for (int f = 0; f < frames; ++f) {
             pendingMs_ += 20;
             if (pendingMs_ > 20) {
-                CrashStage::update(pendingMs_);
+                CrashStage::update(game::Game::current(), pendingMs_);
                 pendingMs_ = 0;
             }
-            n += CrashStage::takeRequest() == Stage::Request::LEVEL_END;
+            n += CrashStage::takeRequest(game::Game::current()) == Stage::Request::LEVEL_END;
         }
         return n;
     }
     int pendingMs_ = 0;
-    static void fireKey(int type) { CrashStage::keyAction(-5, type, 53); }
+    static void fireKey(int type) { CrashStage::keyAction(game::Game::current(), -5, type, 53); }
 };
 
 TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
@@ -296,7 +296,7 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
         EXPECT_EQ(stage().requestResult, finale ? 2 : 1);
         fireKey(GameMidlet::KEY_RELEASED);
         fireKey(GameMidlet::KEY_PRESSED);
-        CrashStage::key(CrashStage::kCommandConfirm, GameMidlet::KEY_COMMAND);
+        CrashStage::key(game::Game::current(), CrashStage::kCommandConfirm, GameMidlet::KEY_COMMAND);
         EXPECT_EQ(levelEnds(100), 0);
     }
 }
@@ -343,7 +343,7 @@ TEST_F(Tally, TheCrabRidesTheWipeButNotTheBandLeavingTheResults) {
         stage().phase = phase;
         (phase == CrashStage::WIPE ? stage().wipeTimer : stage().resultsTimer) = ms;
         stage().redraw = true;
-        CrashPainter::paint(*screen->getGraphics());
+        CrashPainter::paint(game::Game::current(), *screen->getGraphics());
         std::vector<std::int32_t> rgb(800 * 600);
         screen->getRGB(rgb, 0, 800, 0, 0, 800, 600);
         return std::count_if(rgb.begin(), rgb.end(), [](std::int32_t c) { return (c & 0xFFFFFF) == kCrab; });
@@ -372,10 +372,10 @@ TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
         // launch: it does not retry.
         fireKey(GameMidlet::KEY_PRESSED);
         fireKey(GameMidlet::KEY_RELEASED);
-        EXPECT_EQ(CrashStage::takeRequest(), Stage::Request::NONE);
+        EXPECT_EQ(CrashStage::takeRequest(game::Game::current()), Stage::Request::NONE);
         levelEnds(game::PanelWindow::kGrowMs / 20 + 1);
-        CrashStage::keyAction(c.code, c.type, c.action);
-        EXPECT_EQ(CrashStage::takeRequest(), c.request);
+        CrashStage::keyAction(game::Game::current(), c.code, c.type, c.action);
+        EXPECT_EQ(CrashStage::takeRequest(game::Game::current()), c.request);
     }
 }
 
@@ -384,14 +384,14 @@ TEST_F(Tally, ScoreCountsTargetsTilesComboStepsAndLaunchesLeftWhenCleared) {
         TearDown();
         SetUp();
         play(kRunway, 1, 8, 3);
-        for (int i = 0; i < 4; ++i) GameWorld::countStat(4, 0);
-        for (int i = 0; i < (cleared ? 4 : 3); ++i) GameWorld::countStat(4, 1);
+        for (int i = 0; i < 4; ++i) GameWorld::countStat(game::Game::current(), 4, 0);
+        for (int i = 0; i < (cleared ? 4 : 3); ++i) GameWorld::countStat(game::Game::current(), 4, 1);
         world().targetCount = 2;
         world().destroyedTiles = 5;
         world().comboCount = 3;  // a chain of three: two combo steps
-        EXPECT_EQ(CrashStage::checkCleared(), cleared);
+        EXPECT_EQ(CrashStage::checkCleared(game::Game::current()), cleared);
         stage().phase = CrashStage::TALLY;
-        CrashStage::update(kStep);
+        CrashStage::update(game::Game::current(), kStep);
         const int targets = cleared ? 4 : 3;
         EXPECT_EQ(stage().score, 10 * targets + 5 + 5 * 2 + (cleared ? 50 * 2 : 0));
     }
@@ -403,11 +403,11 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
     play(kRunway, 1, 8, 2);
     fire();
     runUntil([] { return mode() == CrashStage::STOPPED; }, 70000);
-    runUntil([] { return CrashStage::launchIndex() == 1 || stage().phase != CrashStage::PLAY; }, 10000);
+    runUntil([] { return CrashStage::launchIndex(game::Game::current()) == 1 || stage().phase != CrashStage::PLAY; }, 10000);
     EXPECT_EQ(stage().phase, CrashStage::PLAY);
     fire();
     runUntil([] { return stage().phase != CrashStage::PLAY; }, 70000);
-    CrashStage::update(kStep);
+    CrashStage::update(game::Game::current(), kStep);
     EXPECT_EQ(stage().phase, CrashStage::WIPE);
     EXPECT_EQ(stage().grade, 3);
 }
@@ -417,16 +417,16 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
 TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     play(kRunway, 1, 8, 2, CrashStage::kUnlockSmash | CrashStage::kUnlockAim, {}, {1, 0});
     auto& flags = Game::current().progress.progressFlags;
-    CrashStage::setupStep(10);  // the first-play hint, then smash, then aim
+    CrashStage::setupStep(game::Game::current(), 10);  // the first-play hint, then smash, then aim
     EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
     EXPECT_EQ(stage().pendingPopup, CrashStage::kAimHint);
     EXPECT_FALSE(stage().aimHintArmed);
     stage().phase = CrashStage::PLAY;
     fire();  // take-off closes the first hint and shows the aim hint, armed
     EXPECT_EQ(stage().pendingPopup, -1);
     EXPECT_TRUE(stage().aimHintArmed);
-    CrashStage::showHint(97);
+    CrashStage::showHint(game::Game::current(), 97);
     EXPECT_EQ(stage().pendingPopup, 97);
     fire();  // the aim: the aim hint has done its job
     EXPECT_EQ(mode(), CrashStage::AIMING);
@@ -434,7 +434,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
 
     flags.fill(true);
     stage().pendingPopup = -1;
-    CrashStage::setupStep(10);
+    CrashStage::setupStep(game::Game::current(), 10);
     EXPECT_EQ(stage().pendingPopup, -1);
 }
 
@@ -445,12 +445,12 @@ TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
     play(kRunway, 1, 8, 1);
     flags.fill(true);
     flags[bumperFlag] = false;
-    CrashStage::setupStep(10);
+    CrashStage::setupStep(game::Game::current(), 10);
     EXPECT_FALSE(flags[bumperFlag]) << "no bumper, no word";
-    GameWorld::spawnObject(10, 8, GameWorld::BUMPER);
-    CrashStage::setupStep(10);
+    GameWorld::spawnObject(game::Game::current(), 10, 8, GameWorld::BUMPER);
+    CrashStage::setupStep(game::Game::current(), 10);
     EXPECT_TRUE(flags[bumperFlag]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
 }
 
 // ---- a scripted play ----
@@ -490,14 +490,14 @@ protected:
             if (mode() == CrashStage::RUN_UP && stage().launchClock >= 300) {
                 fire();
                 airborneAt = stage().launchClock;
-            } else if (CrashStage::launchIndex() == 1 && (since == 400 || since == 720)) {
+            } else if (CrashStage::launchIndex(game::Game::current()) == 1 && (since == 400 || since == 720)) {
                 fire();
             } else {
-                CrashStage::update(kStep);
+                CrashStage::update(game::Game::current(), kStep);
             }
             if (mode() == CrashStage::STOPPED) airborneAt = -1;
         }
-        o.targets = GameWorld::destroyedTargets();
+        o.targets = GameWorld::destroyedTargets(game::Game::current());
         o.tiles = world().destroyedTiles;
         o.combos2 = world().combos2;
         o.combos3 = world().combos3;
@@ -525,7 +525,7 @@ TEST_F(Script, AScriptedPlayRepeatsExactlyAlsoFromASnapshot) {
     TearDown();
     SetUp();
     build();
-    runUntil([] { return CrashStage::launchIndex() == 1; }, 60000);
+    runUntil([] { return CrashStage::launchIndex(game::Game::current()) == 1; }, 60000);
     const GameWorld::State worldAt = world();
     const CrashStage::State stageAt = stage();
     const Outcome a = run();

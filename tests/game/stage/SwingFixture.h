@@ -75,7 +75,7 @@ protected:
         auto& fonts = Game::current().fonts;
         for (auto& f : fonts) f = font;
         TextPanel::setDefaultFonts(font, font, font);
-        Popup::create();
+        Popup::create(game::Game::current());
         Game::current().progress = SavedGame::defaultProgress();
         // No hints unless a test asks for them.
         Game::current().progress.progressFlags.fill(true);
@@ -94,9 +94,7 @@ protected:
     }
     static void resetGame() {
         gametest::restartGame();
-        GameWorld::resetClassState();
-        GameWorld::state().random.seed = 1;
-        SwingStage::resetClassState();
+        game::Game::current().world.random.seed = 1;
     }
 
     static std::vector<std::uint8_t> fileOf(const Level& l) {
@@ -131,32 +129,32 @@ protected:
         const auto file = fileOf(l);
         for (int step = 0; step <= SwingStage::kLastSetupStep; ++step) {
             if (step == 1) {
-                world::LevelLoader::loadLevel(file, 0, true, world::LevelLoader::NO_PAD);
-                world::LevelLoader::loadLevel(file, 1, false, world::LevelLoader::PAD_BELOW);
+                world::LevelLoader::loadLevel(game::Game::current(), file, 0, true, world::LevelLoader::NO_PAD);
+                world::LevelLoader::loadLevel(game::Game::current(), file, 1, false, world::LevelLoader::PAD_BELOW);
             } else {
-                ASSERT_EQ(SwingStage::setupStep(step), step == SwingStage::kLastSetupStep);
+                ASSERT_EQ(SwingStage::setupStep(game::Game::current(), step), step == SwingStage::kLastSetupStep);
             }
         }
-        SwingStage::enter(false);
+        SwingStage::enter(game::Game::current(), false);
     }
 
     static void run(int ms) {
-        for (int t = 0; t < ms; t += 20) SwingStage::update(20);
+        for (int t = 0; t < ms; t += 20) SwingStage::update(game::Game::current(), 20);
     }
     // Until a character hangs (or falls) in play.
     static void untilInPlay() {
-        for (int t = 0; t < 5000 && (SwingStage::state().hidden || SwingStage::state().swingPhase != SwingStage::PLAY); t += 20)
-            SwingStage::update(20);
+        for (int t = 0; t < 5000 && (game::Game::current().swing.hidden || game::Game::current().swing.swingPhase != SwingStage::PLAY); t += 20)
+            SwingStage::update(game::Game::current(), 20);
     }
     static void fire() {
-        SwingStage::key('5', GameMidlet::KEY_PRESSED);
-        SwingStage::update(20);
-        SwingStage::key('5', GameMidlet::KEY_RELEASED);
+        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
+        SwingStage::update(game::Game::current(), 20);
+        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
     }
     // FIRE, then frames until the drop has ended.
     static void strikeAndWait() {
         fire();
-        for (int t = 0; t < 6000 && !SwingStage::state().hidden; t += 20) SwingStage::update(20);
+        for (int t = 0; t < 6000 && !game::Game::current().swing.hidden; t += 20) SwingStage::update(game::Game::current(), 20);
     }
 
     std::ostringstream out_;

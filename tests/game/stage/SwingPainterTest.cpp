@@ -25,11 +25,11 @@ protected:
     void paintFrames(int frames) {
         auto& g = *screen_->getGraphics();
         for (int i = 0; i < frames; ++i) {
-            if (i % 40 == 0) SwingStage::key('5', GameMidlet::KEY_PRESSED);
-            if (i % 40 == 3) SwingStage::key('5', GameMidlet::KEY_RELEASED);
-            SwingStage::update(20);
-            SwingStage::takeRequest();
-            SwingStage::paint(g);
+            if (i % 40 == 0) SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
+            if (i % 40 == 3) SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
+            SwingStage::update(game::Game::current(), 20);
+            SwingStage::takeRequest(game::Game::current());
+            SwingStage::paint(game::Game::current(), g);
         }
     }
     // Every phase in turn: intro and play, the failure panel, the wait
@@ -43,26 +43,26 @@ protected:
         const int unlocks = 0x1FF;
         play(l, unlocks);
         paintFrames(300);
-        SwingStage::state().shotsLeft = 0;
+        game::Game::current().swing.shotsLeft = 0;
         Game::current().launchBank.banked = 0;
-        SwingStage::endDrop(true);
-        ASSERT_EQ(SwingStage::state().swingPhase, SwingStage::FAILED);
+        SwingStage::endDrop(game::Game::current(), true);
+        ASSERT_EQ(game::Game::current().swing.swingPhase, SwingStage::FAILED);
         paintFrames(100);
         play(l, unlocks);
-        SwingStage::state().shotsLeft = 0;
+        game::Game::current().swing.shotsLeft = 0;
         Game::current().launchBank.banked = 3;
-        SwingStage::endDrop(true);
-        ASSERT_EQ(SwingStage::state().swingPhase, SwingStage::END_WAIT);
+        SwingStage::endDrop(game::Game::current(), true);
+        ASSERT_EQ(game::Game::current().swing.swingPhase, SwingStage::END_WAIT);
         paintFrames(150);
         l.bonus = true;
         l.target = 1;
         l.extra.push_back({8, {10, 9, 4}});
         play(l, unlocks);
         paintFrames(100);
-        SwingStage::state().shotsLeft = 0;
-        SwingStage::endDrop(true);
+        game::Game::current().swing.shotsLeft = 0;
+        SwingStage::endDrop(game::Game::current(), true);
         paintFrames(100);
-        EXPECT_EQ(SwingStage::state().swingPhase, SwingStage::BONUS_RESULTS);
+        EXPECT_EQ(game::Game::current().swing.swingPhase, SwingStage::BONUS_RESULTS);
     }
 
     std::shared_ptr<Image> screen_;
@@ -82,8 +82,8 @@ TEST_F(SwingPaintTest, EveryPhaseAndDropModeDrawsWithTheGamePictures) {
         EXPECT_NO_THROW(paintEveryPhase(mode));
     }
     // The stage's own sprites were there to draw.
-    EXPECT_TRUE(SwingStage::state().sprites[SwingStage::BAT_HEAD].getCurrentAnimation());
-    EXPECT_TRUE(SwingStage::state().rail.getCurrentAnimation());
+    EXPECT_TRUE(game::Game::current().swing.sprites[SwingStage::BAT_HEAD].getCurrentAnimation());
+    EXPECT_TRUE(game::Game::current().swing.rail.getCurrentAnimation());
 }
 
 // A cell that changes during the stage (a block breaking) is drawn anew by
@@ -92,15 +92,15 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
     Level l;
     play(l, 0);
     auto& g = *screen_->getGraphics();
-    SwingStage::paint(g);
-    const auto& w = GameWorld::state();
+    SwingStage::paint(game::Game::current(), g);
+    const auto& w = game::Game::current().world;
     // The cell under the screen's centre, and a wall's code.
     const int col = (w.cameraX + MainCanvas::kScreenWidth / 2) / w.tileWidth;
     const int row = (w.cameraY + MainCanvas::kScreenHeight / 2) / w.tileHeight;
     int wall = 0;
-    for (int r = 0; r < w.mapRows && wall == 0; ++r) wall = world::TileCollision::tileAt(0, r);
+    for (int r = 0; r < w.mapRows && wall == 0; ++r) wall = world::TileCollision::tileAt(game::Game::current(), 0, r);
     ASSERT_NE(wall, 0);
-    ASSERT_NE(world::TileCollision::tileAt(col, row), wall);
+    ASSERT_NE(world::TileCollision::tileAt(game::Game::current(), col, row), wall);
     const int x = col * w.tileWidth - w.cameraX, y = row * w.tileHeight - w.cameraY;
     auto cell = [&] {
         std::vector<std::int32_t> rgb(static_cast<std::size_t>(w.tileWidth) * w.tileHeight);
@@ -108,8 +108,8 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
         return rgb;
     };
     const auto before = cell();
-    world::TileCollision::setTile(col, row, wall);
-    SwingStage::paint(g);
+    world::TileCollision::setTile(game::Game::current(), col, row, wall);
+    SwingStage::paint(game::Game::current(), g);
     EXPECT_NE(cell(), before);
 }
 
@@ -117,11 +117,11 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
 // what it draws meanwhile is harmless.
 TEST_F(SwingPaintTest, ALevelThatDoesNotLoadGoesBackToTheLevelSelect) {
     dropPictures();
-    EXPECT_FALSE(SwingStage::setupStep(0));
-    EXPECT_TRUE(SwingStage::setupStep(1));
+    EXPECT_FALSE(SwingStage::setupStep(game::Game::current(), 0));
+    EXPECT_TRUE(SwingStage::setupStep(game::Game::current(), 1));
     EXPECT_NE(out_.str().find("level 1 does not load"), std::string::npos) << out_.str();
-    SwingStage::enter(false);
-    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::LEVEL_SELECT);
+    SwingStage::enter(game::Game::current(), false);
+    EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::LEVEL_SELECT);
     EXPECT_NO_THROW(paintFrames(10));
 }
 
@@ -149,23 +149,23 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
         Game::current().progress = SavedGame::defaultProgress();
         Game::current().progress.progressFlags.fill(true);
         Game::current().progress.selectedLevel = level;
-        for (int step = 0; !SwingStage::setupStep(step); ++step) {}
-        SwingStage::enter(false);
-        ASSERT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
-        EXPECT_EQ(GameWorld::state().swing.dropMode, level - 1);
+        for (int step = 0; !SwingStage::setupStep(game::Game::current(), step); ++step) {}
+        SwingStage::enter(game::Game::current(), false);
+        ASSERT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::NONE);
+        EXPECT_EQ(game::Game::current().world.swing.dropMode, level - 1);
         untilInPlay();
-        const SwingStage::State stageAt = SwingStage::state();
-        const GameWorld::State worldAt = GameWorld::state();
+        const SwingStage::State stageAt = game::Game::current().swing;
+        const GameWorld::State worldAt = game::Game::current().world;
         bool struck = false;
         int banked = 0;
         for (int wait = 0; wait < 80 && !(struck && (level != 1 || banked)); ++wait) {
-            SwingStage::state() = stageAt;
-            GameWorld::state() = worldAt;
+            game::Game::current().swing = stageAt;
+            game::Game::current().world = worldAt;
             run(20 * wait);
             fire();
-            for (int t = 0; t < 1000 && !SwingStage::state().batted; t += 20) SwingStage::update(20);
-            struck = SwingStage::state().batted;
-            for (int t = 0; struck && t < 6000 && !SwingStage::state().hidden; t += 20) SwingStage::update(20);
+            for (int t = 0; t < 1000 && !game::Game::current().swing.batted; t += 20) SwingStage::update(game::Game::current(), 20);
+            struck = game::Game::current().swing.batted;
+            for (int t = 0; struck && t < 6000 && !game::Game::current().swing.hidden; t += 20) SwingStage::update(game::Game::current(), 20);
             banked = Game::current().launchBank.banked;
         }
         EXPECT_TRUE(struck);

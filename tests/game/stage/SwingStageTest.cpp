@@ -15,7 +15,7 @@ using testing::Level;
 using testing::SwingTest;
 using world::GameWorld;
 
-const SwingStage::State& stage() { return SwingStage::state(); }
+const SwingStage::State& stage() { return game::Game::current().swing; }
 
 TEST_F(SwingTest, QueueFollowsTheUnlocksAndSizesTheBank) {
     const struct {
@@ -78,7 +78,7 @@ TEST_F(SwingTest, MissesCostNothing) {
     const int queued = stage().shotsLeft;
     for (int drop = 0; drop < 3; ++drop) {
         fire();
-        for (int t = 0; t < 6000 && !stage().hidden; t += 20) SwingStage::update(20);
+        for (int t = 0; t < 6000 && !stage().hidden; t += 20) SwingStage::update(game::Game::current(), 20);
         ASSERT_TRUE(stage().hidden);
         EXPECT_EQ(stage().dropRating, SwingStage::NO_RATING);
         untilInPlay();
@@ -113,11 +113,11 @@ TEST_F(SwingTest, PowerUpsGoToTheLaunchBeingBanked) {
         EXPECT_EQ(bank.smash[0] + bank.smash[1] + bank.aims[0] + bank.aims[1], 0);
         EXPECT_EQ(stage().dropRating, c.smash ? SwingStage::TARGET_OUT : SwingStage::OUT);
         // Out of play, a character where a target stands touches nothing.
-        auto& ws = GameWorld::state();
+        auto& ws = game::Game::current().world;
         ASSERT_TRUE(stage().hidden);
         ws.swing.smashTargetX = ws.swing.aimTargetX = ws.character.sprite.x >> 16;
         ws.swing.smashTargetY = ws.swing.aimTargetY = ws.character.sprite.y >> 16;
-        SwingStage::update(20);
+        SwingStage::update(game::Game::current(), 20);
         EXPECT_EQ(Game::current().launchBank.smash[3] + Game::current().launchBank.aims[3], 0);
     }
 }
@@ -140,24 +140,24 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         l.target = c.target;
         for (const auto& o : c.objects) l.extra.push_back({8, {10, o[0], o[1]}});
         play(l);
-        EXPECT_EQ(GameWorld::placedBonus(), 3);
+        EXPECT_EQ(GameWorld::placedBonus(game::Game::current()), 3);
         untilInPlay();
         strikeAndWait();
-        EXPECT_EQ(GameWorld::destroyedBonus(), c.broken);
+        EXPECT_EQ(GameWorld::destroyedBonus(game::Game::current()), c.broken);
         // Drops go on until the queue is empty, unless everything is broken.
         for (int t = 0; t < 60000 && stage().swingPhase < SwingStage::BONUS_PENDING; t += 20) {
             if (!stage().hidden && !stage().batted) fire();
-            SwingStage::update(20);
+            SwingStage::update(game::Game::current(), 20);
         }
         run(40);
         ASSERT_EQ(stage().swingPhase, SwingStage::BONUS_RESULTS);
-        EXPECT_EQ(GameWorld::destroyedBonus(), c.broken);
-        EXPECT_EQ(SwingStage::bonusStars(), c.stars);
-        EXPECT_EQ(SwingStage::bonusScore(), 5 * c.broken);
+        EXPECT_EQ(GameWorld::destroyedBonus(game::Game::current()), c.broken);
+        EXPECT_EQ(SwingStage::bonusStars(game::Game::current()), c.stars);
+        EXPECT_EQ(SwingStage::bonusScore(game::Game::current()), 5 * c.broken);
         // The results count as the HUD does (popped/goal) and show the score
         // and a prompt, as the crash stage's do.
         std::vector<std::string> lines;
-        const auto& panel = SwingStage::state().resultsPanel;
+        const auto& panel = game::Game::current().swing.resultsPanel;
         for (int i = 0; i < panel.itemCount(); ++i)
             if (panel.item(i).label) lines.push_back(*panel.item(i).label);
         const auto shows = [&](const std::string& tail) {
@@ -168,17 +168,17 @@ TEST_F(SwingTest, BonusLevelsAreGradedByTheObjectsBroken) {
         EXPECT_GE(lines.size(), 4u);
         // FIRE before the panel and its prompt show does nothing; held
         // over many frames once they do, it ends the level once.
-        SwingStage::key('5', GameMidlet::KEY_PRESSED);
-        SwingStage::update(20);
-        EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
-        SwingStage::key('5', GameMidlet::KEY_RELEASED);
+        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
+        SwingStage::update(game::Game::current(), 20);
+        EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::NONE);
+        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
         run(game::PanelWindow::kGrowMs);
-        SwingStage::key('5', GameMidlet::KEY_PRESSED);
+        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
         int ends = 0;
         for (int i = 0; i < 20; ++i) {
-            SwingStage::update(20);
-            ends += SwingStage::takeRequest() == Stage::Request::LEVEL_END;
-            SwingStage::key(SwingStage::kCommandOk, GameMidlet::KEY_COMMAND);
+            SwingStage::update(game::Game::current(), 20);
+            ends += SwingStage::takeRequest(game::Game::current()) == Stage::Request::LEVEL_END;
+            SwingStage::key(game::Game::current(), SwingStage::kCommandOk, GameMidlet::KEY_COMMAND);
         }
         EXPECT_EQ(ends, 1);
     }
@@ -194,25 +194,25 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     }
     run(40);
     EXPECT_EQ(stage().swingPhase, SwingStage::FAILED);
-    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
+    EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::NONE);
     // A FIRE still meant for the last drop does not retry unseen.
-    SwingStage::key('5', GameMidlet::KEY_PRESSED);
+    SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
     run(20);
-    SwingStage::key('5', GameMidlet::KEY_RELEASED);
+    SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
     EXPECT_EQ(stage().swingPhase, SwingStage::FAILED);
     run(game::PanelWindow::kGrowMs);
-    SwingStage::key('5', GameMidlet::KEY_PRESSED);
+    SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
     run(20);
-    SwingStage::key('5', GameMidlet::KEY_RELEASED);
+    SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
     EXPECT_EQ(stage().swingPhase, SwingStage::INTRO);
     EXPECT_EQ(stage().shotsLeft, 7);
 
     // Retry from the panel's softkey, then back to the level select.
     play(Level{}.row(4, "##########", 3));
-    SwingStage::state().shotsLeft = 0;
-    SwingStage::endDrop(true);
-    SwingStage::key(SwingStage::kCommandLevels, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::LEVEL_SELECT);
+    game::Game::current().swing.shotsLeft = 0;
+    SwingStage::endDrop(game::Game::current(), true);
+    SwingStage::key(game::Game::current(), SwingStage::kCommandLevels, GameMidlet::KEY_COMMAND);
+    EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::LEVEL_SELECT);
 
     play(Level{});
     for (int drop = 0; drop < 7; ++drop) {
@@ -223,8 +223,8 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
     EXPECT_EQ(stage().swingPhase, SwingStage::END_WAIT);
     int requests = 0, firstAt = -1;
     for (int frame = 1; frame <= 300; ++frame) {
-        SwingStage::update(20);
-        if (SwingStage::takeRequest() != Stage::Request::CRASH_STAGE) continue;
+        SwingStage::update(game::Game::current(), 20);
+        if (SwingStage::takeRequest(game::Game::current()) != Stage::Request::CRASH_STAGE) continue;
         if (++requests == 1) firstAt = frame * 20;
     }
     EXPECT_EQ(requests, 1);
@@ -234,14 +234,14 @@ TEST_F(SwingTest, TheEndOfTheQueue) {
 // Pause in play, and keys that only change held bits.
 TEST_F(SwingTest, PauseAndHeldKeys) {
     play(Level{});
-    SwingStage::key(SwingStage::kCommandPause, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::PAUSE);
-    EXPECT_EQ(SwingStage::takeRequest(), Stage::Request::NONE);
-    SwingStage::key('4', GameMidlet::KEY_PRESSED);
-    SwingStage::key('8', GameMidlet::KEY_PRESSED);
+    SwingStage::key(game::Game::current(), SwingStage::kCommandPause, GameMidlet::KEY_COMMAND);
+    EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::PAUSE);
+    EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::NONE);
+    SwingStage::key(game::Game::current(), '4', GameMidlet::KEY_PRESSED);
+    SwingStage::key(game::Game::current(), '8', GameMidlet::KEY_PRESSED);
     EXPECT_EQ(stage().heldBits, SwingStage::kHeldLeft | SwingStage::kHeldDown);
     EXPECT_FALSE(stage().fireDown);
-    SwingStage::key('4', GameMidlet::KEY_RELEASED);
+    SwingStage::key(game::Game::current(), '4', GameMidlet::KEY_RELEASED);
     EXPECT_EQ(stage().heldBits, SwingStage::kHeldDown);
 }
 
@@ -255,15 +255,15 @@ TEST_F(SwingTest, TheSwingClockWrapsWithoutAJump) {
         SCOPED_TRACE(speed);
         l.speed = speed;
         play(l);
-        auto& s = SwingStage::state();
+        auto& s = game::Game::current().swing;
         s.swingClock = SwingStage::kClockPeriod - 7;
-        SwingStage::moveHoldPoint(0);
+        SwingStage::moveHoldPoint(game::Game::current(), 0);
         const int before = s.swingAngle;
-        SwingStage::moveHoldPoint(14);
+        SwingStage::moveHoldPoint(game::Game::current(), 14);
         const int expected = static_cast<int>((std::int64_t{speed} * (SwingStage::kClockPeriod + 7) / 100) & 255);
         EXPECT_EQ(s.swingAngle, expected) << before;
         EXPECT_LT(s.swingClock, SwingStage::kClockPeriod);
-        for (int i = 0; i < 100000; ++i) SwingStage::moveHoldPoint(200);  // 5.5 hours
+        for (int i = 0; i < 100000; ++i) SwingStage::moveHoldPoint(game::Game::current(), 200);  // 5.5 hours
         EXPECT_GE(s.swingClock, 0);
         EXPECT_LT(s.swingClock, SwingStage::kClockPeriod);
     }
@@ -281,12 +281,12 @@ TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
     EXPECT_FALSE(flags[rope]) << "one hint a start";
     play(ceiling);
     EXPECT_TRUE(flags[rope]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
     untilInPlay();
     strikeAndWait();
     EXPECT_EQ(stage().dropRating, SwingStage::SPLAT);
     EXPECT_TRUE(flags[splat]);
-    EXPECT_TRUE(Popup::visible());
+    EXPECT_TRUE(Popup::visible(game::Game::current()));
 }
 
 
@@ -300,7 +300,7 @@ TEST_F(SwingTest, MenuLabelStaysPutAfterThePauseMenu) {
     untilInPlay();
     game::MainCanvas::clearSoftkeys();
     game::MainCanvas::setSoftkey(5, 3);
-    SwingStage::enter(true);
+    SwingStage::enter(game::Game::current(), true);
     EXPECT_EQ(game::MainCanvas::state().leftCommand, SwingStage::kCommandPause);
     EXPECT_EQ(game::MainCanvas::state().rightCommand, -1);
 }

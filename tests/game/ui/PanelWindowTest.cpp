@@ -44,14 +44,12 @@ class PanelWindowTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        GameWorld::resetClassState();
         font_ = gametest::testFont();
         game::Game::current().fonts[1] = font_;
         TextPanel::setDefaultFonts(font_, font_, font_);
         game::Game::current().panelFrame = frameSprite();
     }
     void TearDown() override {
-        GameWorld::resetClassState();
         GameTest::TearDown();
     }
     int pixel(int x, int y) {
@@ -130,41 +128,41 @@ TEST_F(PanelWindowTest, LoadingColourRecedesWithProgress) {
 }
 
 TEST_F(PanelWindowTest, PopupSlidesInStaysAndLeaves) {
-    Popup::show("Hello");
-    EXPECT_FALSE(Popup::visible());
-    Popup::open();
-    Popup::update(512);
-    EXPECT_EQ(Popup::offset(), 400);
-    Popup::update(508);
-    EXPECT_EQ(Popup::state().phase, Popup::OPENING);
-    Popup::update(1);
-    EXPECT_EQ(Popup::state().phase, Popup::SHOWN);
-    EXPECT_EQ(Popup::offset(), 0);
+    Popup::show(game::Game::current(), "Hello");
+    EXPECT_FALSE(Popup::visible(game::Game::current()));
+    Popup::open(game::Game::current());
+    Popup::update(game::Game::current(), 512);
+    EXPECT_EQ(Popup::offset(game::Game::current()), 400);
+    Popup::update(game::Game::current(), 508);
+    EXPECT_EQ(game::Game::current().popup.phase, Popup::OPENING);
+    Popup::update(game::Game::current(), 1);
+    EXPECT_EQ(game::Game::current().popup.phase, Popup::SHOWN);
+    EXPECT_EQ(Popup::offset(game::Game::current()), 0);
 
-    Popup::draw(g_);
-    const int top = Popup::bandTop();
+    Popup::draw(game::Game::current(), g_);
+    const int top = Popup::bandTop(game::Game::current());
     EXPECT_EQ(top, 600 - game::MainCanvas::state().softkeyBarHeight - (font_->height() + 22));
     EXPECT_EQ(pixel(5, top), 0x100) << "top edge piece";
-    EXPECT_EQ(pixel(5, top + Popup::state().extra - 1), 0x104) << "bottom edge piece";
-    EXPECT_EQ(pixel(5, top + Popup::state().extra / 2), Popup::kBandColour);
+    EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra - 1), 0x104) << "bottom edge piece";
+    EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra / 2), Popup::kBandColour);
     EXPECT_EQ(pixel(5, top - 1), 0x123456);
 
     // Shown, it goes at the next update; while opening it slides back out.
-    Popup::close();
-    Popup::update(20);
-    EXPECT_FALSE(Popup::visible());
-    Popup::open();
-    Popup::update(800);
-    Popup::close();
-    Popup::update(400);
-    EXPECT_EQ(Popup::state().phase, Popup::CLOSING);
-    EXPECT_EQ(Popup::offset(), 100 * 800 / 256 - 800);
-    Popup::update(401);
-    EXPECT_FALSE(Popup::visible());
+    Popup::close(game::Game::current());
+    Popup::update(game::Game::current(), 20);
+    EXPECT_FALSE(Popup::visible(game::Game::current()));
+    Popup::open(game::Game::current());
+    Popup::update(game::Game::current(), 800);
+    Popup::close(game::Game::current());
+    Popup::update(game::Game::current(), 400);
+    EXPECT_EQ(game::Game::current().popup.phase, Popup::CLOSING);
+    EXPECT_EQ(Popup::offset(game::Game::current()), 100 * 800 / 256 - 800);
+    Popup::update(game::Game::current(), 401);
+    EXPECT_FALSE(Popup::visible(game::Game::current()));
     g_.setColor(0x123456);
     g_.fillRect(0, 0, 800, 600);
-    Popup::draw(g_);
-    EXPECT_EQ(pixel(5, top + Popup::state().extra / 2), 0x123456) << "hidden draws nothing";
+    Popup::draw(game::Game::current(), g_);
+    EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra / 2), 0x123456) << "hidden draws nothing";
 }
 
 }  // namespace

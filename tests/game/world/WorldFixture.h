@@ -47,19 +47,17 @@ protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
         Game::startFresh();
-        GameWorld::resetClassState();
-        GameWorld::state().random.seed = 0;
+        game::Game::current().world.random.seed = 0;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        GameWorld::resetClassState();
         Game::startFresh();
     }
 
     // Puts a map straight into the world (40 x 32 cells).
     static void setMap(const std::vector<std::string>& rows) {
-        auto& s = GameWorld::state();
+        auto& s = game::Game::current().world;
         s.mapRows = static_cast<int>(rows.size());
         s.mapCols = static_cast<int>(rows.at(0).size());
         s.tileMap.clear();
