@@ -33,13 +33,12 @@ picture() {  # MAP NAME
     python3 "$here/scripts/shrink-png.py" "$work/$2" "$out/$2" 4
 }
 
-# The human model's table, and its rates per level as a plot.
-"$solver" human-table --runs "$runs" --sigma-ms 50 --markdown 2>/dev/null > "$work/human.md" || true
-awk -F'|' '$2 ~ /^ *[0-9]+ *$/ { print $2, $3, $4, $6 }' "$work/human.md" > "$work/human.dat"
-gnuplot <<END
+# The frame both plots share: levels across, percentages up.
+axes() {  # PICTURE TITLE
+    cat <<END
 set terminal pngcairo size 900,380 font "DejaVu Sans,10"
-set output "$out/human-rates.png"
-set title "The human model at sigma 50 ms, $runs runs a level, no unlocks"
+set output "$out/$1"
+set title "$2"
 set xlabel "level"
 set ylabel "% of runs"
 set xrange [0.5:27.5]
@@ -47,6 +46,13 @@ set yrange [0:105]
 set xtics 1
 set grid ytics
 set key outside right
+END
+}
+
+# The human model's table, and its rates per level as a plot.
+"$solver" human-table --runs "$runs" --sigma-ms 50 --markdown 2>/dev/null > "$work/human.md" || true
+awk -F'|' '$2 ~ /^ *[0-9]+ *$/ { print $2, $3, $4, $6 }' "$work/human.md" > "$work/human.dat"
+{ axes human-rates.png "The human model at sigma 50 ms, $runs runs a level, no unlocks"; cat <<END; } | gnuplot
 plot "$work/human.dat" using 1:2 with linespoints lw 2 title "first try", \\
      "" using 1:3 with linespoints lw 2 title "passed in 3", \\
      "" using 1:4 with linespoints lw 2 title "three pearls"
@@ -61,17 +67,7 @@ done
 awk 'FILENAME ~ /human-30/ { a[$1] = $2 " " $3 } FILENAME ~ /human.dat/ { b[$1] = $2 " " $3 }
      FILENAME ~ /human-70/ && ($1 in a) && ($1 in b) { print $1, a[$1], b[$1], $2, $3 }' \
     "$work/human-30.dat" "$work/human.dat" "$work/human-70.dat" > "$work/sigmas.dat"
-gnuplot <<END
-set terminal pngcairo size 900,380 font "DejaVu Sans,10"
-set output "$out/human-sigmas.png"
-set title "First try at three hands: sigma 30, 50 and 70 ms, $runs runs a level, no unlocks"
-set xlabel "level"
-set ylabel "% of runs"
-set xrange [0.5:27.5]
-set yrange [0:105]
-set xtics 1
-set grid ytics
-set key outside right
+{ axes human-sigmas.png "First try at three hands: sigma 30, 50 and 70 ms, $runs runs a level, no unlocks"; cat <<END; } | gnuplot
 plot "$work/sigmas.dat" using 1:2 with linespoints lw 2 title "sigma 30", \\
      "" using 1:4 with linespoints lw 2 title "sigma 50", \\
      "" using 1:6 with linespoints lw 2 title "sigma 70"
