@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "platform/Clock.h"
@@ -22,6 +23,8 @@ GameMidlet::~GameMidlet() {
     GameMidlet* self = this;
     currentInstance.compare_exchange_strong(self, nullptr);
 }
+
+Game& GameMidlet::game() { return Game::current(); }
 
 GameMidlet* GameMidlet::instance() { return currentInstance.load(); }
 

@@ -19,6 +19,8 @@ class Graphics;
 
 namespace game {
 
+struct Game;
+
 class GameMidlet : public javax::microedition::midlet::MIDlet, public java::lang::Runnable {
 public:
     static constexpr int LIFECYCLE_PAUSED = 0, LIFECYCLE_RESUMED = 1, LIFECYCLE_STARTED = 2, LIFECYCLE_EXITING = 3;
@@ -48,6 +50,9 @@ public:
     // Posts a frame of a paused game, so that it takes the events waiting
     // for it (any thread).
     void wake();
+
+    // The game this application runs.
+    Game& game();
 
     static GameMidlet* instance();
     static void openUrl(const std::string& url);

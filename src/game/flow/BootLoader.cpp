@@ -64,7 +64,7 @@ void BootLoader::bootStep(Game& game, int progress) {
     case 40:
         TextPanel::initArrows(Assets::sprite(game, {0x300BB, 0x30059}, true), Assets::sprite(game, {0x40010, 0x40025}, true));
         break;
-    case 60: Brindle::createFonts(); break;
+    case 60: Brindle::createFonts(game); break;
     case 80: MenuPanels::buildSoundQuestion(game); break;
     case 90: {
         State& s = game.boot;
@@ -106,7 +106,7 @@ int BootLoader::dataStep(Game& game, int progress) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
         }
         GameWorld::initWorld(game);
-        Brindle::createFrameSprite();
+        Brindle::createFrameSprite(game);
         return 80;
     }
     default:

@@ -70,7 +70,7 @@ protected:
         // The game's own pictures, so that targets and objects have boxes.
         std::filesystem::current_path(RESOURCE_DIR);
         SpriteSheet::initImages();
-        Brindle::createFrameSprite();
+        Brindle::createFrameSprite(Game::current());
         auto font = gametest::testFont();
         auto& fonts = Game::current().fonts;
         for (auto& f : fonts) f = font;
