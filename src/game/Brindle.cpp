@@ -55,7 +55,7 @@ void Brindle::createFonts(Game& game) {
     }
     fonts[Game::FONT_SYSTEM] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
     MainCanvas::setSoftkeyFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_HIGHLIGHT]);
-    TextPanel::setDefaultFonts(fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
+    TextPanel::setDefaultFonts(game, fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
 }
 
 void Brindle::registerClass() {

@@ -15,7 +15,7 @@ std::unique_ptr<Game>& inUse() {
 Game& Game::current() { return *inUse(); }
 
 void Game::startFresh() {
-    SoundPlayer::closeAll();
+    SoundPlayer::closeAll(*inUse());
     inUse() = std::make_unique<Game>();
     Brindle::publishState(flow::STATE_BOOT);
 }

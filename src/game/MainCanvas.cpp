@@ -330,8 +330,8 @@ void MainCanvas::render() {
 
 // ---- players -------------------------------------------------------------
 
-void MainCanvas::pausePlayers() { SoundPlayer::pause(); }
+void MainCanvas::pausePlayers() { SoundPlayer::pause(Game::current()); }
 
-void MainCanvas::closePlayers() { SoundPlayer::closeAll(); }
+void MainCanvas::closePlayers() { SoundPlayer::closeAll(Game::current()); }
 
 }  // namespace game

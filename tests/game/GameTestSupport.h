@@ -144,7 +144,7 @@ protected:
                ("game-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
-        game::SoundPlayer::state().factory = [log = log_](const std::vector<std::uint8_t>& file, const std::string& type) {
+        game::Game::current().sound.factory = [log = log_](const std::vector<std::uint8_t>& file, const std::string& type) {
             const std::string name = "#" + std::to_string(file.empty() ? -1 : file[0]) + " " + type;
             return std::make_shared<RecordingPlayer>(name, log);
         };

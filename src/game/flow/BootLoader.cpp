@@ -52,9 +52,9 @@ void BootLoader::bootStep(Game& game, int progress) {
         }
         break;
     case 20: {
-        SavedGame::applySettings(format::Settings{});
+        SavedGame::applySettings(game, format::Settings{});
         const auto settings = SavedGame::loadSettings();
-        if (settings) SavedGame::applySettings(*settings);
+        if (settings) SavedGame::applySettings(game, *settings);
         const auto property = MainCanvas::property(kSettingsProperty);
         m.settingsFound = settings.has_value() || (property && !property->empty());
         buildCommandTable();
@@ -62,14 +62,14 @@ void BootLoader::bootStep(Game& game, int progress) {
     }
     case 30: Assets::image(game, kCachedPicture); break;
     case 40:
-        TextPanel::initArrows(Assets::sprite(game, {0x300BB, 0x30059}, true), Assets::sprite(game, {0x40010, 0x40025}, true));
+        TextPanel::initArrows(game, Assets::sprite(game, {0x300BB, 0x30059}, true), Assets::sprite(game, {0x40010, 0x40025}, true));
         break;
     case 60: Brindle::createFonts(game); break;
     case 80: MenuPanels::buildSoundQuestion(game); break;
     case 90: {
         State& s = game.boot;
         s.indicators = {Assets::sprite(game, {0x500F9, 0x500FB}, true), Assets::sprite(game, {0x500FA, 0x500FC}, true)};
-        s.spare.setup(TextPanel::MODE_TEXT, 0, 0);
+        s.spare.setup(game, TextPanel::MODE_TEXT, 0, 0);
         s.spare.setStyle(2);
         Popup::create(game);
         break;
@@ -143,7 +143,7 @@ Screen BootLoader::dataScreen() {
     screen.enter = [](Game& game) {
         game.machine.loadProgress = 0;
         MainCanvas::clearSoftkeys();
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
     };
     screen.update = [](Game& game, int) {
         StateMachine::State& m = game.machine;
@@ -156,7 +156,7 @@ Screen BootLoader::dataScreen() {
 Screen BootLoader::reloadScreen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
         game.machine.loadProgress = 0;
         MainCanvas::clearSoftkeys();
     };

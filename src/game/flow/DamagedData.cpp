@@ -44,7 +44,7 @@ void DamagedData::watch(Game& game) {
 Screen DamagedData::screen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
         MainCanvas::clearSoftkeys();
         // The pack may have failed before the boot built the command table.
         BootLoader::buildCommandTable();

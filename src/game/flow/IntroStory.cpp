@@ -161,7 +161,7 @@ Screen IntroStory::screen() {
     screen.enter = [](Game& game) {
         MainCanvas::clearSoftkeys();
         MainCanvas::setSoftkey(CMD_SKIP, 0);
-        SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
+        SoundPlayer::playMusic(game, SoundPlayer::kMenuMusic);
         game.intro = State{};
     };
     screen.update = [](Game& game, int frameMs) {

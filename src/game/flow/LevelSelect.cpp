@@ -141,7 +141,7 @@ Screen LevelSelect::screen() {
         // A notice is due: it loads at once.
         if (awardCheck(game)) return;
         if (game.machine.previousState != STATE_LEVEL_SELECT_INTRO)
-            SoundPlayer::playMusic(SoundPlayer::kLevelSelectMusic);
+            SoundPlayer::playMusic(game, SoundPlayer::kLevelSelectMusic);
         setSoftkeys();
         State& s = game.levelSelect;
         s.moveRequest = 0;
@@ -167,7 +167,7 @@ Screen LevelSelect::introScreen() {
     screen.prepareLoad = prepareBrowser;
     screen.loadStep = [](Game& game, int step) { return LevelBrowser::loadStep(game, step, true); };
     screen.enter = [](Game& game) {
-        SoundPlayer::playMusic(SoundPlayer::kLevelSelectMusic);
+        SoundPlayer::playMusic(game, SoundPlayer::kLevelSelectMusic);
         setSoftkeys();
         game.levelSelect.keyPressed = false;
     };

@@ -22,7 +22,7 @@ constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 }
 
 void LoadingScreen::loadThen(Game& game, int target) {
-    SoundPlayer::stopMusic();
+    SoundPlayer::stopMusic(game);
     if (const auto& prepare = StateMachine::screen(target).prepareLoad) prepare(game);
     State& s = game.loading;
     s.total = kMinFrames;
@@ -85,7 +85,7 @@ Screen LoadingScreen::screen() {
     Screen screen;
     screen.enter = [](Game& game) {
         MainCanvas::clearSoftkeys();
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
     };
     screen.update = [](Game& game, int) { update(game); };
     screen.paint = paint;

@@ -100,9 +100,9 @@ void StateMachine::openPendingMenu(Game& game) {
     if (m.pendingMenu == -1 || m.state != STATE_MENU) return;
     m.menuId = m.pendingMenu;
     m.pendingMenu = -1;
-    if (TextPanel* panel = MenuPanels::panel(game, m.menuId)) panel->reset();
+    if (TextPanel* panel = MenuPanels::panel(game, m.menuId)) panel->reset(game);
     if (m.menuId == MENU_EXIT_QUESTION || m.menuId == MENU_PAUSE || m.menuId == MENU_OPTIONS) {
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
         m.musicState = MUSIC_REQUESTED;
     }
     m.keyBits = 0;
@@ -114,7 +114,7 @@ void StateMachine::tick(Game& game, int frameMs) {
     if (m.nextState != STATE_NONE) changeState(game);
     openPendingMenu(game);
     if (m.state == STATE_MENU && menuHasMusic(m.menuId) && m.musicState == MUSIC_REQUESTED) {
-        SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
+        SoundPlayer::playMusic(game, SoundPlayer::kMenuMusic);
         m.musicState = MUSIC_PLAYING;
     }
     // A long stall counts once, capped like a step.
@@ -171,7 +171,7 @@ void StateMachine::onLifecycle(Game& game, int event) {
         m.keyBits = 0;
         break;
     }
-    case GameMidlet::LIFECYCLE_EXITING: SoundPlayer::stopMusic(); break;
+    case GameMidlet::LIFECYCLE_EXITING: SoundPlayer::stopMusic(game); break;
     default: break;
     }
 }

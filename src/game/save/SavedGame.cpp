@@ -178,14 +178,14 @@ bool SavedGame::saveSettings(const Settings& settings) {
     return writeRecord(kSettingsStore, format::SettingsRecord::encode(settings));
 }
 
-SavedGame::Settings SavedGame::currentSettings() {
-    return {SoundPlayer::chosenMusicVolume(), SoundPlayer::chosenEffectsVolume(), ScreenEffects::vibration(Game::current())};
+SavedGame::Settings SavedGame::settingsOf(const Game& game) {
+    return {SoundPlayer::chosenMusicVolume(game), SoundPlayer::chosenEffectsVolume(game), ScreenEffects::vibration(game)};
 }
 
-void SavedGame::applySettings(const Settings& settings) {
-    SoundPlayer::setMusicVolume(settings.musicVolume);
-    SoundPlayer::setEffectsVolume(settings.effectsVolume);
-    ScreenEffects::setVibration(Game::current(), settings.vibration);
+void SavedGame::applySettings(Game& game, const Settings& settings) {
+    SoundPlayer::setMusicVolume(game, settings.musicVolume);
+    SoundPlayer::setEffectsVolume(game, settings.effectsVolume);
+    ScreenEffects::setVibration(game, settings.vibration);
 }
 
 SavedGame::LevelEnd SavedGame::levelEnd(Progress& p, int level, int result, int stars, int score) {

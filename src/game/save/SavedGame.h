@@ -17,6 +17,8 @@
 
 namespace game {
 
+struct Game;
+
 class SavedGame {
 public:
     using Progress = format::Progress;
@@ -59,8 +61,8 @@ public:
     // The settings in force: the sound channels' volume steps (as the
     // player chose them, also while the sound question silenced the run)
     // and the screen shake's vibration flag.
-    static Settings currentSettings();
-    static void applySettings(const Settings& settings);
+    static Settings settingsOf(const Game& game);
+    static void applySettings(Game& game, const Settings& settings);
 
     struct LevelEnd {
         bool gradeImproved = false;

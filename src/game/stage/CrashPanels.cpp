@@ -51,12 +51,12 @@ void CrashPanels::showPrompt(Game& game, bool shown) { ResultsPanel::showPrompt(
 void CrashPanels::buildFailure(Game& game) {
     ResultsPanel::build(game, game.crash.resultsPanel, {text(CrashStage::kFailedText), targetsLine(game)}, ResultsPanel::kRetryPromptText,
                         CrashStage::kCommandRetry, CrashStage::kCommandLevels);
-    game.crash.resultsPanel.reset();
+    game.crash.resultsPanel.reset(game);
 }
 
-void CrashPanels::resumePanel(Game& game) { game.crash.resultsPanel.reset(); }
-void CrashPanels::panelKey(Game& game, int code, int type) { game.crash.resultsPanel.handleKey(code, type); }
-void CrashPanels::updatePanel(Game& game, int dt) { game.crash.resultsPanel.update(dt); }
-void CrashPanels::drawPanel(Game& game, Graphics& g, int t) { PanelWindow::drawPanelWindow(g, game.crash.resultsPanel, t, false); }
+void CrashPanels::resumePanel(Game& game) { game.crash.resultsPanel.reset(game); }
+void CrashPanels::panelKey(Game& game, int code, int type) { game.crash.resultsPanel.handleKey(game, code, type); }
+void CrashPanels::updatePanel(Game& game, int dt) { game.crash.resultsPanel.update(game, dt); }
+void CrashPanels::drawPanel(Game& game, Graphics& g, int t) { PanelWindow::drawPanelWindow(game, g, game.crash.resultsPanel, t, false); }
 
 }  // namespace game::stage

@@ -439,7 +439,7 @@ void CrashStage::revealFinale(Game& game) {
     GameWorld::spawnSparkRing(game, f.revealX, f.revealY);
     f.isOpen = true;
     ScreenEffects::shake(game, 5, kRevealShakeTenths, 5);
-    SoundPlayer::playSound(kRevealSound);
+    SoundPlayer::playSound(game, kRevealSound);
 }
 
 // ---- the end of the level ----

@@ -306,9 +306,9 @@ void SwingStage::enter(Game& game, bool returning) {
         if (s.swingPhase < BONUS_PENDING) game.world.cameraMoved = true;
     }
     if (s.swingPhase == FAILED) {
-        s.failPanel.reset();
+        s.failPanel.reset(game);
     } else if (s.swingPhase == BONUS_PENDING || s.swingPhase == BONUS_RESULTS) {
-        s.resultsPanel.reset();
+        s.resultsPanel.reset(game);
     } else {
         // Back from the pause menu its softkeys are still up: "Menu" goes
         // where it stood when the stage began.
@@ -349,7 +349,7 @@ void SwingStage::update(Game& game, int dt) {
             break;
         }
         case FAILED:
-            s.failPanel.update(dt);
+            s.failPanel.update(game, dt);
             // FIRE retries once the panel (and its prompt) shows; a press
             // before that was meant for the last drop.
             if (!ResultsPanel::answerable(s.phaseTimer)) s.heldBits &= ~kHeldFire;
@@ -371,14 +371,14 @@ void SwingStage::update(Game& game, int dt) {
         case BONUS_PENDING:
             showBonusResults(game);
             s.swingPhase = BONUS_RESULTS;
-            s.resultsPanel.reset();
+            s.resultsPanel.reset(game);
             break;
         case BONUS_RESULTS:
             s.panelTimer += dt;
             s.resultsTimer += dt;
             ResultsPanel::stepPearls(s.pearls, bonusStars(game), dt);
-            game.popup.panel.update(dt);
-            s.resultsPanel.update(dt);
+            game.popup.panel.update(game, dt);
+            s.resultsPanel.update(game, dt);
             // One level end, however long FIRE is held, and only once the
             // panel and its prompt show.
             if (!ResultsPanel::answerable(s.panelTimer)) s.fireDown = false;
@@ -789,7 +789,7 @@ void SwingStage::buildFailPanel(Game& game) {
     ResultsPanel::build(game, s.failPanel, {MainCanvas::text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
                         kCommandRetry, kCommandLevels);
     s.phaseTimer = 0;
-    s.failPanel.reset();
+    s.failPanel.reset(game);
 }
 
 void SwingStage::showBonusResults(Game& game) {
@@ -832,15 +832,15 @@ void SwingStage::restartLabels(Game& game) {
 
 void SwingStage::playHitSound(Game& game) {
     const bool second = (game.world.random.step() & 0x8000) != 0;
-    if (SoundPlayer::getEffectsVolume() != 0) SoundPlayer::playEffect(second ? kHitSoundB : kHitSoundA);
+    if (SoundPlayer::getEffectsVolume(game) != 0) SoundPlayer::playEffect(game, second ? kHitSoundB : kHitSoundA);
 }
 
 // ---- keys ----
 
 void SwingStage::key(Game& game, int code, int type) {
     State& s = game.swing;
-    if (s.swingPhase == FAILED) s.failPanel.handleKey(code, type);
-    else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(code, type);
+    if (s.swingPhase == FAILED) s.failPanel.handleKey(game, code, type);
+    else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(game, code, type);
     if (type == GameMidlet::KEY_COMMAND) {
         if (s.swingPhase == FAILED && code == kCommandRetry) {
             MainCanvas::clearSoftkeys();

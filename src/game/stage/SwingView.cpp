@@ -109,7 +109,7 @@ void SwingView::tick(int frameMs) {
         if (!SwingStage::setupStep(game(), setupStep_++)) return;
         running_ = true;
         SwingStage::enter(game(), false);
-        SoundPlayer::playMusic(SoundPlayer::kSwingMusic);
+        SoundPlayer::playMusic(game(), SoundPlayer::kSwingMusic);
         const auto& w = game().world;
         const int mode = w.swing.dropMode;
         caption_ = "level " + std::to_string(level_) + (w.bonusLevel ? " (bonus)" : "") + " - " +

@@ -185,7 +185,7 @@ void GameWorld::tumbleCharacter(Game& game) { setCharacterAnimation(game, 3 + ne
 void GameWorld::restartScorePopup(Game& game) { game.world.scorePopup.restart(); }
 
 void GameWorld::smashFeedback(Game& game) {
-    SoundPlayer::playEffect(kSmashSound);
+    SoundPlayer::playEffect(game, kSmashSound);
     ScreenEffects::shake(game, 5, kSmashShakeTenths, 5);
 }
 

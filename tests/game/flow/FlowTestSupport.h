@@ -32,7 +32,7 @@ protected:
         gametest::writePack("r3", r3);
         auto font = gametest::testFont();
         for (int i : {0, 1, 3, 4, 5}) game::Game::current().fonts[static_cast<std::size_t>(i)] = font;
-        game::TextPanel::setDefaultFonts(font, font, font);
+        game::TextPanel::setDefaultFonts(game::Game::current(), font, font, font);
         // The game owns the canvas, so that keys map to game actions.
         game_ = std::make_shared<game::Brindle>();
     }

@@ -55,8 +55,8 @@ TEST_F(FlowTest, OptionsPlayTheirPreviewAndAreSavedOnTheWayBack) {
     sounds();
     press(RIGHT);  // music 4
     frame();
-    EXPECT_EQ(game::SoundPlayer::getMusicVolume(), 4);
-    EXPECT_EQ(game::SoundPlayer::getEffectsVolume(), 3) << "the effects volume is back after the preview";
+    EXPECT_EQ(game::SoundPlayer::getMusicVolume(game::Game::current()), 4);
+    EXPECT_EQ(game::SoundPlayer::getEffectsVolume(game::Game::current()), 3) << "the effects volume is back after the preview";
     EXPECT_NE(sounds().find("#7 audio/wav start loops=1 level=80"), std::string::npos);
     // With the effects off the music has no preview.
     options.selectItem(MenuPanels::ROW_EFFECTS);
@@ -129,7 +129,7 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
     EXPECT_EQ(MenuPanels::panel(game::Game::current(), 4)->item(8).type, TextPanel::ITEM_ACTION);
     // Resume goes back to the stage; changed settings go through STATE_RETURN and are saved.
     game::Game::current().machine.settingsDirty = true;
-    game::SoundPlayer::setEffectsVolume(1);
+    game::SoundPlayer::setEffectsVolume(game::Game::current(), 1);
     Menus::onItem(game::Game::current(), 4, MenuPanels::ACT_RESUME);
     frames(3);
     EXPECT_EQ(game::Game::current().machine.state, STATE_SWING_STAGE);
@@ -140,7 +140,7 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
     for (int act : {MenuPanels::ACT_RESTART_LEVEL, MenuPanels::ACT_QUIT_TO_LEVELS}) {
         StateMachine::gotoMenu(game::Game::current(), 4);
         frame();
-        game::SoundPlayer::setEffectsVolume(act == MenuPanels::ACT_RESTART_LEVEL ? 2 : 4);
+        game::SoundPlayer::setEffectsVolume(game::Game::current(), act == MenuPanels::ACT_RESTART_LEVEL ? 2 : 4);
         game::Game::current().machine.settingsDirty = true;
         Menus::onItem(game::Game::current(), 4, act);
         if (act == MenuPanels::ACT_QUIT_TO_LEVELS) {

@@ -22,7 +22,7 @@ TEST_F(FlowTest, SoundQuestionAnswerSetsTheVolumesAndBootEndsInTheMainMenuWithIt
     };
     for (const Case& c : {Case{CMD_YES, 3}, Case{CMD_NO, 0}}) {
         resetGame();
-        game::SoundPlayer::closeAll();
+        game::SoundPlayer::closeAll(game::Game::current());
         seen_.clear();
         sounds();
         StateMachine::onLifecycle(game::Game::current(), GameMidlet::LIFECYCLE_STARTED);

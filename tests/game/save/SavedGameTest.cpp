@@ -75,8 +75,8 @@ TEST_F(Saves, SettingsRoundTripAndApply) {
     const auto s = SavedGame::loadSettings();
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(*s, (game::format::Settings{5, 0, true}));
-    SavedGame::applySettings(*s);
-    EXPECT_EQ(SavedGame::currentSettings(), *s);
+    SavedGame::applySettings(game::Game::current(), *s);
+    EXPECT_EQ(SavedGame::settingsOf(game::Game::current()), *s);
     EXPECT_TRUE(game::ScreenEffects::vibration(game::Game::current()));
     // Only 1 means on; volumes from a damaged record are clamped.
     writeStores({{"s", {{0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2}}}});

@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        SoundPlayer::setEffectsVolume(0);
+        SoundPlayer::setEffectsVolume(Game::current(), 0);
     }
     void TearDown() override {
         WorldTest::TearDown();

@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
         Game::startFresh();
-        SoundPlayer::setEffectsVolume(0);
+        SoundPlayer::setEffectsVolume(Game::current(), 0);
         game::Game::current().world.random.seed = 1;
         platform::Console::redirect(&out_, nullptr);
     }

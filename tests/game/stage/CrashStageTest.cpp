@@ -113,7 +113,7 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
             fire();
             EXPECT_EQ(mode(), powered ? CrashStage::AIMING : CrashStage::AIRBORNE) << i;
             if (powered) {
-                EXPECT_EQ(Game::current().launchBank.aims[1], 1);
+                EXPECT_EQ(game::Game::current().launchBank.aims[1], 1);
                 // Released at angle 0 the character goes straight down, at
                 // least at the aim's speed however slow it was.
                 character().velX = character().velY = 0;
@@ -203,7 +203,7 @@ protected:
         for (int i = 0; i < placed; ++i) GameWorld::countStat(game::Game::current(), 4, 0);
         for (int i = 0; i < destroyed; ++i) GameWorld::countStat(game::Game::current(), 4, 1);
         world().targetCount = targetCount;
-        Game::current().progress.levelGrade[1] = storedGrade;
+        game::Game::current().progress.levelGrade[1] = storedGrade;
         CrashStage::setupStep(game::Game::current(), 11);  // the HUD's goal, as a stage start sets it
         stage().phase = CrashStage::TALLY;
         CrashStage::update(game::Game::current(), kStep);
@@ -304,9 +304,9 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
 // The game's scroll arrows take room from the view: the four result lines
 // still fit without scrolling under the window's frame.
 TEST_F(Tally, ResultsFitTheirWindowWithTheScrollArrows) {
-    auto& fonts = Game::current().fonts;
+    auto& fonts = game::Game::current().fonts;
     fonts[0] = fonts[1] = gametest::testFont({gametest::asciiCodes(), 10, 22, 6, 0, {}});
-    TextPanel::shared().upArrowHeight = TextPanel::shared().downArrowHeight = 20;
+    game::Game::current().panels.upArrowHeight = game::Game::current().panels.downArrowHeight = 20;
     tally(3, 3, 2);
     fireKey(GameMidlet::KEY_PRESSED);
     levelEnds(300);
@@ -416,7 +416,7 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
 
 TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     play(kRunway, 1, 8, 2, CrashStage::kUnlockSmash | CrashStage::kUnlockAim, {}, {1, 0});
-    auto& flags = Game::current().progress.progressFlags;
+    auto& flags = game::Game::current().progress.progressFlags;
     CrashStage::setupStep(game::Game::current(), 10);  // the first-play hint, then smash, then aim
     EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
     EXPECT_TRUE(Popup::visible(game::Game::current()));
@@ -440,7 +440,7 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
 
 // Bumpers are explained on the first map that has one, and only there.
 TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
-    auto& flags = Game::current().progress.progressFlags;
+    auto& flags = game::Game::current().progress.progressFlags;
     const std::size_t bumperFlag = CrashStage::kBumperHintFlag;
     play(kRunway, 1, 8, 1);
     flags.fill(true);
@@ -515,7 +515,7 @@ TEST_F(Script, AScriptedPlayRepeatsExactlyAlsoFromASnapshot) {
     // Four of six targets (three in one chain), four blocks, the launch
     // bonus not earned: a pass.
     EXPECT_EQ(first, (Outcome{4, 4, 0, 1, 0, 2, 54, {CrashStage::PLAY, CrashStage::TALLY, CrashStage::WIPE}}));
-    EXPECT_EQ(Game::current().launchBank.aims[1], 0);  // the second launch aimed
+    EXPECT_EQ(game::Game::current().launchBank.aims[1], 0);  // the second launch aimed
     TearDown();
     SetUp();
     build();

@@ -74,7 +74,7 @@ protected:
         auto font = gametest::testFont();
         auto& fonts = Game::current().fonts;
         for (auto& f : fonts) f = font;
-        TextPanel::setDefaultFonts(font, font, font);
+        TextPanel::setDefaultFonts(Game::current(), font, font, font);
         Popup::create(game::Game::current());
         Game::current().progress = SavedGame::defaultProgress();
         // No hints unless a test asks for them.

@@ -46,7 +46,7 @@ protected:
         GameTest::SetUp();
         font_ = gametest::testFont();
         game::Game::current().fonts[1] = font_;
-        TextPanel::setDefaultFonts(font_, font_, font_);
+        TextPanel::setDefaultFonts(game::Game::current(), font_, font_, font_);
         game::Game::current().panelFrame = frameSprite();
     }
     void TearDown() override {
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(PanelWindowTest, WindowGrowsFromTheCentreThenStandsAtThePanel) {
     TextPanel p;
-    p.setup(TextPanel::MODE_TEXT, 1, 0);
-    p.setBounds(5, 150, 790, 400);
+    p.setup(game::Game::current(), TextPanel::MODE_TEXT, 1, 0);
+    p.setBounds(game::Game::current(), 5, 150, 790, 400);
     const int inner = p.height() - 150;
     struct Case {
         int t;
@@ -78,13 +78,13 @@ TEST_F(PanelWindowTest, WindowGrowsFromTheCentreThenStandsAtThePanel) {
                           Case{513, {5, 250, 790, inner}}, Case{90000, {5, 250, 790, inner}}})
         EXPECT_EQ(PanelWindow::windowRect(p, c.t), c.r) << c.t;
     // Drawing does not move the window: the panel keeps its origin.
-    PanelWindow::drawPanelWindow(g_, p, 600, false);
-    PanelWindow::drawPanelWindow(g_, p, 600, false);
+    PanelWindow::drawPanelWindow(game::Game::current(), g_, p, 600, false);
+    PanelWindow::drawPanelWindow(game::Game::current(), g_, p, 600, false);
     EXPECT_EQ(PanelWindow::windowRect(p, 600), (PanelWindow::Rect{5, 250, 790, inner}));
 }
 
 TEST_F(PanelWindowTest, FramePiecesSitAtCornersAndEdgesAroundTheInside) {
-    PanelWindow::drawWindow(g_, {100, 100, 200, 120}, false);
+    PanelWindow::drawWindow(game::Game::current(), g_, {100, 100, 200, 120}, false);
     struct Probe {
         int x, y, colour;
     };
@@ -95,7 +95,7 @@ TEST_F(PanelWindowTest, FramePiecesSitAtCornersAndEdgesAroundTheInside) {
                            Probe{300, 160, 0x123456}, Probe{200, 220, 0x123456}})
         EXPECT_EQ(pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     // A window smaller than its pieces stays inside its rectangle.
-    PanelWindow::drawWindow(g_, {500, 400, 10, 6}, true);
+    PanelWindow::drawWindow(game::Game::current(), g_, {500, 400, 10, 6}, true);
     EXPECT_EQ(pixel(510, 403), 0x123456);
     EXPECT_EQ(pixel(505, 406), 0x123456);
     EXPECT_NE(pixel(505, 403), 0x123456);
