@@ -64,11 +64,11 @@ void BM_DecodeAllAnimationsWithPictures(benchmark::State& state) {
     if (ids.empty()) return state.SkipWithError("no packs found");
     for (auto _ : state) {
         game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-        SpriteSheet::initImages();
-        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(id));
+        SpriteSheet::initImages(game::Game::current());
+        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(game::Game::current(), id));
     }
     state.counters["animations"] = static_cast<double>(ids.size());
-    state.counters["pictures"] = static_cast<double>(SpriteSheet::shared().images.size());
+    state.counters["pictures"] = static_cast<double>(game::Game::current().sprites->images.size());
 }
 BENCHMARK(BM_DecodeAllAnimationsWithPictures)->Unit(benchmark::kMillisecond);
 
@@ -76,11 +76,11 @@ void BM_DecodeAllAnimations(benchmark::State& state) {
     const auto& ids = animationIds();
     if (ids.empty()) return state.SkipWithError("no packs found");
     game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-    SpriteSheet::initImages();
-    for (std::int32_t id : ids) SpriteSheet::loadAnimation(id);  // pictures built once
+    SpriteSheet::initImages(game::Game::current());
+    for (std::int32_t id : ids) SpriteSheet::loadAnimation(game::Game::current(), id);  // pictures built once
     for (auto _ : state) {
-        SpriteSheet::shared().animationCache.clear();
-        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(id));
+        game::Game::current().sprites->animationCache.clear();
+        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(game::Game::current(), id));
     }
     state.counters["animations"] = static_cast<double>(ids.size());
 }
@@ -112,17 +112,17 @@ struct Screen {
 
     Screen() {
         game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(game::Game::current());
         std::vector<SpriteSheet::Animation> usable;
         for (std::int32_t id : animationIds()) {
-            auto a = SpriteSheet::loadAnimation(id);
+            auto a = SpriteSheet::loadAnimation(game::Game::current(), id);
             if (a && picturesOnly(*a)) usable.push_back(a);
         }
         if (usable.empty()) return;
         sprites.resize(200);
         for (int i = 0; i < 200; ++i) {
             auto& s = sprites[static_cast<std::size_t>(i)];
-            s.create(usable[static_cast<std::size_t>(i * 7) % usable.size()], true);
+            s.create(game::Game::current(), usable[static_cast<std::size_t>(i * 7) % usable.size()], true);
             s.x = 40 + (i % 20) * 38;
             s.y = 40 + (i / 20) * 55;
             s.update(i * 13);
@@ -132,7 +132,7 @@ struct Screen {
             p += 1 + static_cast<std::size_t>(a[p]) * 5;
             const int e = a[p++];
             for (int k = 0; k < e; ++k, p += 4) {
-                plain.push_back({SpriteSheet::shared().images[static_cast<std::size_t>(a[p + 3])],
+                plain.push_back({game::Game::current().sprites->images[static_cast<std::size_t>(a[p + 3])],
                                  s.x - a[0] + a[p + 1], s.y - a[1] + a[p + 2]});
             }
         }

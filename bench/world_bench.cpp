@@ -49,7 +49,7 @@ bool enterDataDir() {
 bool prepareWorld() {
     if (!enterDataDir()) return false;
     game::Game::current().newWorld();
-    game::SpriteSheet::initImages();
+    game::SpriteSheet::initImages(game::Game::current());
     LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
     LevelLoader::loadLevel(game::Game::current(), kCrashMap, false, LevelLoader::PAD_ABOVE);
     auto& s = game::Game::current().world;
@@ -58,7 +58,7 @@ bool prepareWorld() {
     GameWorld::setTheme(game::Game::current(), 0);
     GameWorld::loadOverlays(game::Game::current());
     GameWorld::loadTileImage(game::Game::current());
-    s.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
+    s.floatingDigits = GameWorld::makeSprite(game::Game::current(), GameWorld::kFloatingDigits, false);
     for (std::size_t i = 0; i < s.tileMap.size(); ++i) {
         s.tileMap[i] = static_cast<std::uint8_t>(i % 4 == 0 ? 1 + i % 20 : 21 + i % 55);
         s.decorLayer[i] = static_cast<std::uint8_t>(i % 4 == 1 ? 52 : 0);

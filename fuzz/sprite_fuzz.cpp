@@ -16,7 +16,7 @@ using javax::microedition::lcdui::Image;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto screen = Image::createImage(64, 48);
     static auto g = screen->getGraphics();
-    auto& images = SpriteSheet::shared().images;
+    auto& images = game::Game::current().sprites->images;
     if (images.empty()) {
         for (int i = 0; i < 4; ++i) images.push_back(Image::createImage(1 + i * 5, 3 + i, 0x123456 * (i + 1)));
     }

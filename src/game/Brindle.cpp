@@ -32,7 +32,7 @@ constexpr int kMousePointer = 0x60039;
 
 void Brindle::createFrameSprite(Game& game) {
     SpriteSheet& frame = game.panelFrame;
-    if (!frame.getCurrentAnimation()) frame = world::GameWorld::makeSprite(PanelWindow::kFrameSprite, false);
+    if (!frame.getCurrentAnimation()) frame = world::GameWorld::makeSprite(game, PanelWindow::kFrameSprite, false);
 }
 
 void Brindle::createFonts(Game& game) {
@@ -95,8 +95,8 @@ void Brindle::desktopIntegration() {
     }
     cursorSet_ = true;
     try {
-        if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
-        auto pointer = SpriteSheet::loadImageDescriptor(kMousePointer, 0, 1);
+        if (!game().sprites->palettesLoaded) SpriteSheet::initImages(game());
+        auto pointer = SpriteSheet::loadImageDescriptor(game(), kMousePointer, 0, 1);
         emu->setCursorImage(pointer, 2, 2);
         emu->showCursor(true);
     } catch (const std::exception&) {

@@ -87,7 +87,7 @@ void LevelView::open() {
     if (const char* env = std::getenv("TIDEPOOL_MAP")) map_ = std::atoi(env);
     auto& s = game().world;
     try {
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(game());
         LevelLoader::loadLevel(game(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
         int level = 0, pad = LevelLoader::NO_PAD;
         bool crash = false;
@@ -105,8 +105,8 @@ void LevelView::open() {
         GameWorld::setTheme(game(), crash ? s.levelTable[static_cast<std::size_t>(level)][3] : kTheme);
         if (crash) GameWorld::loadOverlays(game());
         GameWorld::loadTileImage(game());
-        s.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
-        s.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
+        s.barrier = GameWorld::makeSprite(game(), GameWorld::kBarrierSprite, true);
+        s.floatingDigits = GameWorld::makeSprite(game(), GameWorld::kFloatingDigits, false);
         caption_ = "map " + std::to_string(map_) +
                    (level == 0 ? std::string() : (crash ? " - crash stage of level " : " - swing stage of level ") + std::to_string(level)) +
                    "   arrows: pan   fire: probe ball";

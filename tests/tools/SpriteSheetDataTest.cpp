@@ -23,7 +23,7 @@ protected:
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
         game::Game::startFresh();
         data_ = content::DataSet::load(".");
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(game::Game::current());
     }
     void TearDown() override {
         game::Game::startFresh();
@@ -45,7 +45,7 @@ TEST_F(SpritesOverData, EveryAnimationDecodesAndDrawsEveryFrame) {
             const std::int32_t id = PackFile::idOf(number, i);
             SCOPED_TRACE(content::hexId(id));
             SpriteSheet sprite;
-            ASSERT_NO_THROW(sprite.create(SpriteSheet::loadAnimation(id), true));
+            ASSERT_NO_THROW(sprite.create(game::Game::current(), SpriteSheet::loadAnimation(game::Game::current(), id), true));
             const auto& a = *sprite.getCurrentAnimation();
             for (int f = 0; f < a[4]; ++f) {
                 sprite.setFrame(f);
@@ -55,9 +55,9 @@ TEST_F(SpritesOverData, EveryAnimationDecodesAndDrawsEveryFrame) {
         }
     }
     EXPECT_EQ(anims, 162 + 4 + 19 * 4);  // the fixed ids, the barrier, front overlay, results crab and bonus object, the menu item sprites
-    EXPECT_FALSE(SpriteSheet::shared().images.empty());
+    EXPECT_FALSE(game::Game::current().sprites->images.empty());
     for (std::int32_t d : {0x60039, 0x30095, 0x3009E, 0x60012}) {
-        EXPECT_NO_THROW(SpriteSheet::loadImageDescriptor(d, 0, 1)) << content::hexId(d);
+        EXPECT_NO_THROW(SpriteSheet::loadImageDescriptor(game::Game::current(), d, 0, 1)) << content::hexId(d);
     }
 }
 

@@ -46,7 +46,7 @@ void BootLoader::bootStep(Game& game, int progress) {
     switch (progress) {
     case 10:
         try {
-            if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
+            if (!game.sprites->palettesLoaded) SpriteSheet::initImages(game);
         } catch (const std::exception& e) {
             platform::Console::println(std::string("Pictures: ") + e.what());
         }

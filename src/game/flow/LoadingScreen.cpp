@@ -41,7 +41,7 @@ void LoadingScreen::update(Game& game) {
         if (!s.picturePicked) {
             s.picturePicked = true;
             s.picture = SpriteSheet{};
-            if (s.target != STATE_INTRO) s.picture = GameWorld::makeSprite(kPictures[GameWorld::nextRandom(game, 4)], true);
+            if (s.target != STATE_INTRO) s.picture = GameWorld::makeSprite(game, kPictures[GameWorld::nextRandom(game, 4)], true);
         } else {
             s.step++;
             s.counter++;

@@ -49,11 +49,11 @@ struct Hint {
 };
 
 
-SpriteSheet characterSprite(int column) {
+SpriteSheet characterSprite(Game& game, int column) {
     std::vector<SpriteSheet::Animation> list;
-    for (const auto& row : kCharacterAnimations) list.push_back(GameWorld::animationOrNone(row[static_cast<std::size_t>(column)]));
+    for (const auto& row : kCharacterAnimations) list.push_back(GameWorld::animationOrNone(game, row[static_cast<std::size_t>(column)]));
     SpriteSheet s;
-    s.init(std::move(list), true);
+    s.init(game, std::move(list), true);
     return s;
 }
 
@@ -145,31 +145,31 @@ bool CrashStage::setupStep(Game& game, int step) {
             break;
         case 3: GameWorld::loadTileImage(game); break;
         case 4:
-            w.character.sprite = characterSprite(0);
-            if (!w.character.powered.getCurrentAnimation()) w.character.powered = characterSprite(1);
-            if (!w.powerUp.getCurrentAnimation()) w.powerUp = GameWorld::makeSprite(kPoweredMarker, true);
+            w.character.sprite = characterSprite(game, 0);
+            if (!w.character.powered.getCurrentAnimation()) w.character.powered = characterSprite(game, 1);
+            if (!w.powerUp.getCurrentAnimation()) w.powerUp = GameWorld::makeSprite(game, kPoweredMarker, true);
             break;
         case 5: {
-            w.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
-            s.launchIcon = GameWorld::makeSprite(StageSprites::kLaunchIcon, false);
-            s.launchDigits = GameWorld::makeSprite(StageSprites::kLaunchDigits, false);
-            s.hudBadge = GameWorld::makeSprite(kHudBadge, false);
-            s.aimRing = GameWorld::makeSprite(kAimRing, false);
-            s.aimPointer = GameWorld::makeSprite(kAimPointer, false);
+            w.floatingDigits = GameWorld::makeSprite(game, GameWorld::kFloatingDigits, false);
+            s.launchIcon = GameWorld::makeSprite(game, StageSprites::kLaunchIcon, false);
+            s.launchDigits = GameWorld::makeSprite(game, StageSprites::kLaunchDigits, false);
+            s.hudBadge = GameWorld::makeSprite(game, kHudBadge, false);
+            s.aimRing = GameWorld::makeSprite(game, kAimRing, false);
+            s.aimPointer = GameWorld::makeSprite(game, kAimPointer, false);
             // The score popup starts finished: it plays at each destruction.
-            w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
+            w.scorePopup = GameWorld::makeSprite(game, GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
             for (auto [sprite, id] : {std::pair{&s.targetIcon, kTargetIcon}, {&s.launchCounter, StageSprites::kLaunchCounter},
                                       {&s.separator, StageSprites::kSeparator}, {&s.goalDigits, StageSprites::kGoalDigits}})
-                if (!sprite->getCurrentAnimation()) *sprite = GameWorld::makeSprite(id, false);
-            if (!w.barrier.getCurrentAnimation()) w.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
+                if (!sprite->getCurrentAnimation()) *sprite = GameWorld::makeSprite(game, id, false);
+            if (!w.barrier.getCurrentAnimation()) w.barrier = GameWorld::makeSprite(game, GameWorld::kBarrierSprite, true);
             break;
         }
         case 6:
-            s.resultsPicture = GameWorld::makeSprite(kResultsPicture, false);
-            s.gradeStars = GameWorld::makeSprite(kGradeStars, false);
-            s.resultsCharacter = GameWorld::makeSprite(kResultsCharacter, true);
+            s.resultsPicture = GameWorld::makeSprite(game, kResultsPicture, false);
+            s.gradeStars = GameWorld::makeSprite(game, kGradeStars, false);
+            s.resultsCharacter = GameWorld::makeSprite(game, kResultsCharacter, true);
             s.resultsScroll = -500;
             break;
         case 7:

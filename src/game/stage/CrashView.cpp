@@ -69,7 +69,7 @@ void CrashView::open() {
     opened_ = true;
     if (const char* seed = std::getenv("TIDEPOOL_SEED")) game().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     if (auto settings = SavedGame::loadSettings()) SavedGame::applySettings(game(), *settings);
-    SpriteSheet::initImages();
+    SpriteSheet::initImages(game());
     Brindle::createFonts(game());
     Brindle::createFrameSprite(game());
     struct Command {

@@ -177,32 +177,32 @@ bool SwingStage::setupStep(Game& game, int step) {
             auto& c = w.character;
             c = GameWorld::Character{};
             std::vector<SpriteSheet::Animation> animations;
-            for (std::int32_t id : kCharacterAnimations) animations.push_back(GameWorld::animationOrNone(id));
-            c.sprite.init(std::move(animations), false);
+            for (std::int32_t id : kCharacterAnimations) animations.push_back(GameWorld::animationOrNone(game, id));
+            c.sprite.init(game, std::move(animations), false);
             break;
         }
         case 3:
             for (auto& sprite : s.sprites) sprite.release();
-            for (const SlotSprite& p : kSpritesFirst) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(p.id, p.loops);
-            s.trampoline = GameWorld::makeSprite(kTrampoline, false);
-            w.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
-            s.rail = GameWorld::makeSprite(kRail, false);
+            for (const SlotSprite& p : kSpritesFirst) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(game, p.id, p.loops);
+            s.trampoline = GameWorld::makeSprite(game, kTrampoline, false);
+            w.floatingDigits = GameWorld::makeSprite(game, GameWorld::kFloatingDigits, false);
+            s.rail = GameWorld::makeSprite(game, kRail, false);
             break;
         case 4:
-            for (const SlotSprite& p : kSpritesSecond) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(p.id, p.loops);
-            s.aimTarget = GameWorld::makeSprite(kAimTarget, true);
+            for (const SlotSprite& p : kSpritesSecond) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(game, p.id, p.loops);
+            s.aimTarget = GameWorld::makeSprite(game, kAimTarget, true);
             break;
         case 5: startSwing(game); break;
         case 6: GameWorld::setTheme(game, kSwingTheme); break;
         case 7: GameWorld::loadTileImage(game); break;
         case 8:
             // The score popup starts finished.
-            w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
+            w.scorePopup = GameWorld::makeSprite(game, GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
-            s.launchCounter = GameWorld::makeSprite(StageSprites::kLaunchCounter, false);
-            s.goalSeparator = GameWorld::makeSprite(StageSprites::kSeparator, false);
-            s.goalDigits = GameWorld::makeSprite(StageSprites::kGoalDigits, false);
+            s.launchCounter = GameWorld::makeSprite(game, StageSprites::kLaunchCounter, false);
+            s.goalSeparator = GameWorld::makeSprite(game, StageSprites::kSeparator, false);
+            s.goalDigits = GameWorld::makeSprite(game, StageSprites::kGoalDigits, false);
             if (w.bonusLevel) {
                 s.resultText = MainCanvas::text(kBonusResultText).value_or("");
                 s.perfectText = MainCanvas::text(kBonusPerfectText).value_or("");
@@ -210,7 +210,7 @@ bool SwingStage::setupStep(Game& game, int step) {
             }
             break;
         case 9:
-            s.wipe = GameWorld::makeSprite(kWipe, true);
+            s.wipe = GameWorld::makeSprite(game, kWipe, true);
             s.batted = s.hidden = true;
             s.firstBounceUsed = false;
             GameWorld::updateCamera(game, 0, px(game.world.character.sprite.x) - W / 2, px(game.world.character.sprite.y) - H / 2);
@@ -799,7 +799,7 @@ void SwingStage::showBonusResults(Game& game) {
                          ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(game), s.bonusGoal),
                          ResultsPanel::scoreLine(kScoreText, bonusScore(game))},
                         ResultsPanel::kContinuePromptText, kCommandOk, -1);
-    s.pearls = GameWorld::makeSprite(ResultsPanel::kPearlsSprite, false);
+    s.pearls = GameWorld::makeSprite(game, ResultsPanel::kPearlsSprite, false);
     s.panelTimer = 0;
 }
 

@@ -68,7 +68,7 @@ void SwingView::open() {
     if (const char* seed = std::getenv("TIDEPOOL_SEED"); seed && *seed)
         game().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     try {
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(game());
     } catch (const std::exception& e) {
         platform::Console::println(std::string("pictures: ") + e.what());
     }

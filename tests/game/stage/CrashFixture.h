@@ -56,7 +56,7 @@ protected:
     // circle of radius 12 in its cell.
     static int target(int col, int row) {
         const int slot = world::GameWorld::spawnObject(game::Game::current(), col, row, 4);
-        world().objects[static_cast<std::size_t>(slot)]->create(boxAnimation({{20, 16, 12, 12}}), true);
+        world().objects[static_cast<std::size_t>(slot)]->create(game::Game::current(), boxAnimation({{20, 16, 12, 12}}), true);
         return slot;
     }
 

@@ -61,7 +61,7 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
     auto& w = game::Game::current().world;
     auto& s = game::Game::current().crash;
     auto& progress = Game::current().progress;
-    SpriteSheet::initImages();
+    SpriteSheet::initImages(game::Game::current());
     LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
     int maps = 0, launches = 0, longest = 0;
     for (int level = 1; level <= format::Progress::kLevels; ++level) {

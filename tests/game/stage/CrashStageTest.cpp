@@ -336,7 +336,7 @@ TEST_F(Tally, TheCrabRidesTheWipeButNotTheBandLeavingTheResults) {
     f.elements = {e};
     a.frames = {f};
     tally(3, 3, 2);
-    stage().resultsCharacter.create(
+    stage().resultsCharacter.create(game::Game::current(), 
         SpriteSheet::decodeAnimation(format::AnimationData::encode(a), 1, [](std::int32_t, int, int, int) { return 0; }), true);
     auto screen = javax::microedition::lcdui::Image::createImage(800, 600);
     auto crabPixels = [&](int phase, int ms) {

@@ -69,7 +69,7 @@ protected:
         platform::Console::redirect(&out_, nullptr);
         // The game's own pictures, so that targets and objects have boxes.
         std::filesystem::current_path(RESOURCE_DIR);
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(game::Game::current());
         Brindle::createFrameSprite(Game::current());
         auto font = gametest::testFont();
         auto& fonts = Game::current().fonts;

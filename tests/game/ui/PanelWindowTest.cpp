@@ -34,7 +34,7 @@ game::SpriteSheet frameSprite() {
         a.frames.push_back(frame);
     }
     game::SpriteSheet s;
-    s.create(game::SpriteSheet::decodeAnimation(game::format::AnimationData::encode(a), 1,
+    s.create(game::Game::current(), game::SpriteSheet::decodeAnimation(game::format::AnimationData::encode(a), 1,
                                                 [](std::int32_t, int, int, int) { return 0; }),
              false);
     return s;

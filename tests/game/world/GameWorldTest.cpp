@@ -82,7 +82,7 @@ TEST_F(WorldTest, DrawingAtTheExtremesIsClean) {
         setMap(rows);
         s.decorLayer.assign(s.tileMap.size(), 200);
         s.overlay = true;
-        s.effects[0] = GameWorld::makeSprite(-1, false);
+        s.effects[0] = GameWorld::makeSprite(game::Game::current(), -1, false);
         s.effects[0]->kind = 8;
         s.effects[0]->vx = 12;
         for (const auto& cam : {std::pair{-5000, -5000}, {5000, 5000}, {0, 0}, {-3, 7000}}) {
@@ -181,7 +181,7 @@ TEST_F(WorldTest, TargetsBounceTheCharacterAndBreak) {
     setMap({"....", "####"});
     auto& s = game::Game::current().world;
     const int slot = GameWorld::spawnObject(game::Game::current(), 1, 0, 4);
-    s.objects[static_cast<std::size_t>(slot)]->create(boxAnimation({{20, 16, 14, 14}}), true);
+    s.objects[static_cast<std::size_t>(slot)]->create(game::Game::current(), boxAnimation({{20, 16, 14, 14}}), true);
     auto& c = s.character;
     c.sprite.x = (40 + 20 - 15) << 16;  // touching the circle from the left
     c.sprite.y = 16 << 16;
@@ -212,7 +212,7 @@ TEST_F(WorldTest, SwitchRaisesItsBarriersOnce) {
     auto& s = game::Game::current().world;
     const int slot = GameWorld::spawnObject(game::Game::current(), 0, 2, GameWorld::SWITCH);
     auto& sw = *s.objects[static_cast<std::size_t>(slot)];
-    sw.create(boxAnimation({{4, 4, 32, 24}, {0, 0, 0, 0}}), true);
+    sw.create(game::Game::current(), boxAnimation({{4, 4, 32, 24}, {0, 0, 0, 0}}), true);
     sw.vx = (2 << 16) | 10;  // columns 2..11, clipped to the map
     sw.vy = (0 << 16) | 2;   // rows 0..1
     s.character.sprite.x = 20 << 16;
@@ -238,7 +238,7 @@ TEST_F(WorldTest, SixWaypointsTakeSevenHits) {
     auto& f = s.finale;
     f.present = f.roaming = true;
     f.form = 1;
-    f.target.create(boxAnimation({{0, 0, 40, 32}}), true);
+    f.target.create(game::Game::current(), boxAnimation({{0, 0, 40, 32}}), true);
     f.target.x = 40;
     f.target.y = 0;
     for (int i = 0; i < 6; ++i) f.waypoints[static_cast<std::size_t>(2 * i)] = 80 + 40 * i, f.waypoints[static_cast<std::size_t>(2 * i + 1)] = 1;
