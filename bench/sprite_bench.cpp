@@ -40,11 +40,11 @@ const std::vector<std::int32_t>& animationIds() {
         std::vector<std::int32_t> out;
         if (!enterDataDir()) return out;
         for (int pack = 1; pack <= 6; ++pack) {
-            game::MainCanvas::loadPack(PackFile::dataPackName(pack));
+            game::Game::current().resources->loadPack(PackFile::dataPackName(pack));
             for (int i = 0;; ++i) {
                 std::vector<std::uint8_t> e;
                 try {
-                    e = game::MainCanvas::packEntry(i);
+                    e = game::Game::current().resources->packEntry(i);
                 } catch (const std::exception&) {
                     break;
                 }

@@ -46,7 +46,7 @@ void Brindle::createFonts(Game& game) {
     Game::Fonts& fonts = game.fonts;
     for (const Source& source : sources) {
         try {
-            fonts[source.slot] = BitmapFont::load(source.image, source.table);
+            fonts[source.slot] = BitmapFont::load(game, source.image, source.table);
         } catch (const std::exception& e) {
             platform::Console::println("Font " + std::to_string(source.slot) + " not loaded, using the system font: " +
                                        e.what());
@@ -54,7 +54,7 @@ void Brindle::createFonts(Game& game) {
         }
     }
     fonts[Game::FONT_SYSTEM] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
-    MainCanvas::setSoftkeyFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_HIGHLIGHT]);
+    MainCanvas::setSoftkeyFonts(game, fonts[Game::FONT_ITEMS], fonts[Game::FONT_HIGHLIGHT]);
     TextPanel::setDefaultFonts(game, fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
 }
 
@@ -84,9 +84,9 @@ void Brindle::desktopIntegration() {
     TarvokinEmu::Emulator* emu = TarvokinEmu::Emulator::getInstance();
     if (!emu || cursorSet_) return;
     if (!titleSet_) {
-        emu->setWindowTitle(MainCanvas::text(kTitleText));
+        emu->setWindowTitle(game().resources->text(kTitleText));
         try {
-            if (auto icon = MainCanvas::loadImage(kWindowIcon)) emu->setWindowIcon(icon);
+            if (auto icon = game().resources->image(kWindowIcon)) emu->setWindowIcon(icon);
         } catch (const std::exception& e) {
             java::lang::printStackTrace(e);
         }

@@ -25,6 +25,7 @@
 #include "game/flow/Splash.h"
 #include "game/flow/StateMachine.h"
 #include "game/format/ProgressRecord.h"
+#include "game/resources/GameResources.h"
 #include "game/stage/CrashStage.h"
 #include "game/stage/LaunchBank.h"
 #include "game/stage/SwingStage.h"
@@ -75,6 +76,9 @@ struct Game {
     ScreenEffects::State effects;
     SoundPlayer::State sound;
     MainCanvas::State canvas;
+    // The packs, texts and properties; shared by copies (a snapshot
+    // leaves the pack alone).
+    std::shared_ptr<resources::GameResources> resources = std::make_shared<resources::GameResources>();
     std::shared_ptr<SpriteSheet::Shared> sprites = std::make_shared<SpriteSheet::Shared>();
 
     // The game in use, until every screen and widget is handed it.

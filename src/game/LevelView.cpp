@@ -58,9 +58,9 @@ void LevelView::registerClass() {
 void LevelView::onLifecycle(int event) {
     if (event == LIFECYCLE_EXITING) return;
     if (event == LIFECYCLE_STARTED) {
-        MainCanvas::defineCommand(kCommandQuit, kQuitText, 2);
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(kCommandQuit, 0);
+        MainCanvas::defineCommand(game(), kCommandQuit, kQuitText, 2);
+        MainCanvas::clearSoftkeys(game());
+        MainCanvas::setSoftkey(game(), kCommandQuit, 0);
     }
 }
 

@@ -351,11 +351,11 @@ std::shared_ptr<SpriteSheet::Image> SpriteSheet::placeholderImage(Game& game) {
 void SpriteSheet::initImages(Game& game) {
     placeholderImage(game);
     Shared& s = *game.sprites;
-    const auto table = game.canvas.resources->bytes(kPaletteTable);
+    const auto table = game.resources->bytes(kPaletteTable);
     if (!table) throw java::io::IOException("palette table " + hexId(kPaletteTable) + " missing");
     std::vector<std::vector<std::int32_t>> palettes;
     for (std::int32_t id : paletteTableIds(*table)) {
-        const auto entry = game.canvas.resources->bytes(id);
+        const auto entry = game.resources->bytes(id);
         palettes.push_back(entry ? paletteFromEntry(*entry) : std::vector<std::int32_t>{});
     }
     s.palettes = std::move(palettes);
@@ -365,7 +365,7 @@ void SpriteSheet::initImages(Game& game) {
 std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageVariant(Game& game, std::int32_t imageId, int variantKey, int flip,
                                                                   int scale) {
     const int selector = variantKey & 0x7FF;
-    const auto entry = game.canvas.resources->bytes(imageId);
+    const auto entry = game.resources->bytes(imageId);
     if (!entry) return placeholderImage(game);
     const int width = rawWidth(*entry);
     const int height = rawHeight(*entry);
@@ -390,7 +390,7 @@ std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageVariant(Game& game, st
 
 std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageDescriptor(Game& game, std::int32_t descriptorId, int flip, int scale) {
     if (descriptorId == -1) return placeholderImage(game);
-    const auto d = game.canvas.resources->bytes(descriptorId);
+    const auto d = game.resources->bytes(descriptorId);
     if (!d || d->size() < 6) {
         throw ArrayIndexOutOfBoundsException("picture descriptor " + hexId(descriptorId) + " of " +
                                              std::to_string(d ? d->size() : 0) + " bytes, 6 needed");
@@ -459,7 +459,7 @@ SpriteSheet::Animation SpriteSheet::loadAnimation(Game& game, std::int32_t id) {
         std::lock_guard lock(s.cacheMutex);
         if (auto it = s.animationCache.find(id); it != s.animationCache.end()) return it->second;
     }
-    const auto entry = game.canvas.resources->bytes(id);
+    const auto entry = game.resources->bytes(id);
     if (!entry) return nullptr;
     Animation a = decodeAnimation(*entry, id, [&game](std::int32_t imageId, int variantKey, int flip, int scale) {
         return imageSlot(game, imageId, variantKey & 0x7FF, flip, scale);

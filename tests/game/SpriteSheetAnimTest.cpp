@@ -119,7 +119,7 @@ protected:
         const auto bytes = PackFile::write(entries);
         std::ofstream(name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        MainCanvas::dropPackCache();
+        game::Game::current().resources->dropPackCache();
     }
 
     // A fresh transparent canvas and the sprite drawn into it.

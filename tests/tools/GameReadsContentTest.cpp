@@ -48,9 +48,9 @@ TEST_F(InResourceDir, EveryEntryAndTextReadsTheSame) {
             const std::int32_t id = PackFile::idOf(number, i);
             const auto e = pack.entry(i);
             if (texts) {
-                EXPECT_EQ(MainCanvas::text(id), game::format::TextEntry::decode(e)) << i;
+                EXPECT_EQ(game::Game::current().resources->text(id), game::format::TextEntry::decode(e)) << i;
             } else {
-                const auto bytes = MainCanvas::resourceBytes(id);
+                const auto bytes = game::Game::current().resources->bytes(id);
                 ASSERT_TRUE(bytes.has_value());
                 EXPECT_EQ(*bytes, std::vector<std::uint8_t>(e.begin(), e.end())) << content::hexId(id);
             }
@@ -58,7 +58,7 @@ TEST_F(InResourceDir, EveryEntryAndTextReadsTheSame) {
         }
     }
     EXPECT_GT(entries, 900);
-    EXPECT_EQ(MainCanvas::text(-2), "");
+    EXPECT_EQ(game::Game::current().resources->text(-2), "");
 }
 
 TEST_F(InResourceDir, PicturesAnimationsFontsAndMapsDecode) {
@@ -71,7 +71,7 @@ TEST_F(InResourceDir, PicturesAnimationsFontsAndMapsDecode) {
             const std::string kind = content::sniffKind(name, pack.entry(i));
             SCOPED_TRACE(content::hexId(id));
             if (kind == "png") {
-                const auto image = MainCanvas::loadImage(id);
+                const auto image = game::Game::current().resources->image(id);
                 ASSERT_NE(image, nullptr);
                 EXPECT_GT(image->getWidth(), 0);
                 ++pngs;
@@ -89,7 +89,7 @@ TEST_F(InResourceDir, PicturesAnimationsFontsAndMapsDecode) {
     EXPECT_EQ(pngs, 13);  // nine fixed pictures and four of the story
     EXPECT_EQ(anims, 162 + 4 + 19 * 4);  // the fixed ids, the barrier, front overlay, results crab and bonus object, the menu item sprites
     EXPECT_EQ(fonts, 4);
-    const auto levels = MainCanvas::resourceBytes(0x10002);
+    const auto levels = game::Game::current().resources->bytes(0x10002);
     ASSERT_TRUE(levels.has_value());
     for (int map = 0; map < game::format::LevelFile::mapCount(*levels); ++map) EXPECT_NO_THROW(game::format::LevelFile::read(*levels, map)) << map;
 }

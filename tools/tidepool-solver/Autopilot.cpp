@@ -109,7 +109,7 @@ void Autopilot::lookFrame(bool press, bool release) {
         key.pressed = press;
         session_.launch().emulator().keyEvent(key);
     }
-    game::MainCanvas::deliverInput();
+    game::MainCanvas::deliverInput(game::Game::current());
     if (game::GameMidlet* game = game::GameMidlet::instance()) game->tick(game::Game::current().machine.frameMs);
     if (out_) out_->statesTried++;
 }

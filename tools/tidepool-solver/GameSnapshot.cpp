@@ -17,7 +17,7 @@ GameSnapshot GameSnapshot::capture() {
 void GameSnapshot::restore() const {
     game::Game::current() = game_;
     // Input a look-ahead left undelivered is dropped with it.
-    if (MainCanvas* canvas = MainCanvas::instance()) (void)canvas->input().take();
+    if (MainCanvas* canvas = game::Game::current().canvas.canvas.get()) (void)canvas->input().take();
     game::Brindle::publishState(published_);
 }
 

@@ -50,7 +50,7 @@ void SoundPlayer::closeQuietly(std::shared_ptr<Player>& player) {
 std::shared_ptr<Player> SoundPlayer::createPlayer(Game& game, int id, int loops, int step) {
     State& s = game.sound;
     if (id == -1) throw javax::microedition::media::MediaException("no sound");
-    const auto file = game.canvas.resources->bytes(id);
+    const auto file = game.resources->bytes(id);
     const std::string type = contentTypeOf(id);
     std::shared_ptr<Player> player;
     if (s.factory) {
@@ -89,7 +89,7 @@ bool SoundPlayer::playMusic(Game& game, int id, int, int) {
         // Remembered even when it failed, so that a volume change tries again.
         s.currentMusic = id;
     }
-    game.canvas.resources->dropPackCache();
+    game.resources->dropPackCache();
     return true;
 }
 

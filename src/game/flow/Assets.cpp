@@ -26,14 +26,14 @@ void Assets::reportOnce(Game& game, const char* kind, std::int64_t id, const std
 }
 
 std::string Assets::text(Game& game, int id) {
-    if (auto t = MainCanvas::text(id)) return *t;
+    if (auto t = game.resources->text(id)) return *t;
     reportOnce(game, "text", id, "");
     return {};
 }
 
 std::shared_ptr<Assets::Image> Assets::image(Game& game, int id) {
     try {
-        if (auto img = MainCanvas::loadImage(id)) return img;
+        if (auto img = game.resources->image(id)) return img;
         reportOnce(game, "picture", id, "does not decode");
     } catch (const std::exception& e) {
         reportOnce(game, "picture", id, e.what());

@@ -36,9 +36,9 @@ constexpr CommandRow kCommands[] = {{0, 46, 0},  {1, 44, 0},  {2, 47, 0},   {5, 
                                     {201, 6, 0}, {202, 42, 0}, {203, 105, 2}, {205, 24, 0}, {CMD_RESUME, 9, 2}};
 }  // namespace
 
-void BootLoader::buildCommandTable() {
-    for (const CommandRow& row : kCommands) MainCanvas::defineCommand(row.command, row.text, row.priority);
-    MainCanvas::setDismissCommands({CMD_OK, CMD_SKIP});
+void BootLoader::buildCommandTable(Game& game) {
+    for (const CommandRow& row : kCommands) MainCanvas::defineCommand(game, row.command, row.text, row.priority);
+    MainCanvas::setDismissCommands(game, {CMD_OK, CMD_SKIP});
 }
 
 void BootLoader::bootStep(Game& game, int progress) {
@@ -55,9 +55,9 @@ void BootLoader::bootStep(Game& game, int progress) {
         SavedGame::applySettings(game, format::Settings{});
         const auto settings = SavedGame::loadSettings();
         if (settings) SavedGame::applySettings(game, *settings);
-        const auto property = MainCanvas::property(kSettingsProperty);
+        const auto property = game.resources->property(kSettingsProperty);
         m.settingsFound = settings.has_value() || (property && !property->empty());
-        buildCommandTable();
+        buildCommandTable(game);
         break;
     }
     case 30: Assets::image(game, kCachedPicture); break;
@@ -91,7 +91,7 @@ int BootLoader::dataStep(Game& game, int progress) {
         return 50;
     case 50:
         game.progress = SavedGame::loadProgress();
-        MainCanvas::dropPackCache();
+        game.resources->dropPackCache();
         MenuPanels::buildMenus(game, false);
         game.world.unlocks = game.progress.unlockMask;
         return 75;
@@ -100,7 +100,7 @@ int BootLoader::dataStep(Game& game, int progress) {
         State& s = game.boot;
         s.table.assign(kTableSize + 1, 0);
         try {
-            if (auto stream = MainCanvas::resourceStream(kTableEntry))
+            if (auto stream = game.resources->stream(kTableEntry))
                 for (int i = 1; i <= kTableSize; ++i) s.table[static_cast<std::size_t>(i)] = stream->in().readInt();
         } catch (const std::exception& e) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
@@ -142,7 +142,7 @@ Screen BootLoader::dataScreen() {
     Screen screen;
     screen.enter = [](Game& game) {
         game.machine.loadProgress = 0;
-        MainCanvas::clearSoftkeys();
+        MainCanvas::clearSoftkeys(game);
         SoundPlayer::stopMusic(game);
     };
     screen.update = [](Game& game, int) {
@@ -158,14 +158,14 @@ Screen BootLoader::reloadScreen() {
     screen.enter = [](Game& game) {
         SoundPlayer::stopMusic(game);
         game.machine.loadProgress = 0;
-        MainCanvas::clearSoftkeys();
+        MainCanvas::clearSoftkeys(game);
     };
     screen.update = [](Game& game, int) {
         StateMachine::State& m = game.machine;
         switch (m.loadProgress) {
         case 0: m.loadProgress = 25; break;
         case 25:
-            buildCommandTable();
+            buildCommandTable(game);
             m.loadProgress = 75;
             break;
         case 75:

@@ -84,7 +84,7 @@ void LoadingScreen::paint(Game& game, Graphics& g) {
 Screen LoadingScreen::screen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        MainCanvas::clearSoftkeys();
+        MainCanvas::clearSoftkeys(game);
         SoundPlayer::stopMusic(game);
     };
     screen.update = [](Game& game, int) { update(game); };

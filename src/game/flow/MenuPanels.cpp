@@ -236,7 +236,7 @@ void MenuPanels::buildMoreMenus(Game& game) {
     finish(game, MENU_QUIT_LEVEL_QUESTION, MENU_PAUSE, CMD_YES, CMD_NO);
     buildPauseMenu(game);
     syncOptions(game);
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
 }
 
 int MenuPanels::resumeTarget(Game& game) {

@@ -96,7 +96,7 @@ const std::string& Menus::moreGamesUrl() { return moreGamesPage(); }
 void Menus::setMoreGamesUrl(std::string url) { moreGamesPage() = std::move(url); }
 
 void Menus::saveSettingsNow(Game& game) {
-    SavedGame::saveSettings(SavedGame::settingsOf(game));
+    SavedGame::saveSettings(game, SavedGame::settingsOf(game));
     game.machine.settingsDirty = false;
 }
 

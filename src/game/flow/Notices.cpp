@@ -51,7 +51,7 @@ int panelFrame(Game& game, int menu, int frameMs) {
 }
 
 void keyToPanel(Game& game, int menu, int key, int type) {
-    if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') game.notices.fire = true;
+    if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(game, key) == '5') game.notices.fire = true;
     if (TextPanel* p = MenuPanels::panel(game, menu)) p->handleKey(game, key, type);
 }
 

@@ -45,7 +45,7 @@ void takeSelected(Game& game) {
     RewardScreen::take(game, item);
     s.step = RewardScreen::TAKEN;
     s.clock = 0;
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
 }
 }  // namespace
 
@@ -66,7 +66,7 @@ void RewardScreen::buildPanel(Game& game) {
     p.setSoftkeyCommand(0, CMD_TAKE_REWARD);
     p.setStyle(2);
     p.selectItem(0);
-    const int available = kH - MainCanvas::state().softkeyBarHeight;
+    const int available = kH - game.canvas.softkeyBarHeight;
     const int height = std::min(3 * kH / 4, available);
     s.yOffset = (available - height) / 2;
     platform::Console::println("unlockScreenYOffset " + std::to_string(s.yOffset));
@@ -79,7 +79,7 @@ void RewardScreen::take(Game& game, int item) {
     format::Progress& p = game.progress;
     p.unlockMask |= 1 << std::clamp(item, 0, kItems - 1);
     p.unlockCount++;
-    SavedGame::saveProgress(p);
+    SavedGame::saveProgress(game, p);
 }
 
 Screen RewardScreen::screen() {
@@ -96,7 +96,7 @@ Screen RewardScreen::screen() {
         State& s = game.reward;
         s.step = REVEAL;
         s.clock = 0;
-        MainCanvas::clearSoftkeys();
+        MainCanvas::clearSoftkeys(game);
         // Nothing left to offer: nothing to choose.
         if (!Menus::anythingOnOffer(game.progress.unlockMask)) {
             s.step = LEAVING;
@@ -151,7 +151,7 @@ Screen RewardScreen::screen() {
         if (s.step < CHOOSING || !font || s.description.empty()) return;
         const int lineH = font->height();
         const int h = static_cast<int>(s.description.size()) * lineH + 8;
-        const int y = kH - MainCanvas::state().softkeyBarHeight - h - 2;
+        const int y = kH - game.canvas.softkeyBarHeight - h - 2;
         g.setClip(0, 0, kW, kH);
         g.setColor(0xFFFFFF);
         g.fillRect(10, y, kW - 20, h);

@@ -130,13 +130,13 @@ void StateMachine::onKey(Game& game, int key, int type) {
     State& m = game.machine;
     // Backspace backs out, as Escape does.
     if (key == kBackspace && type != GameMidlet::KEY_COMMAND) {
-        const int command = MainCanvas::backCommand();
+        const int command = MainCanvas::backCommand(game);
         if (type == GameMidlet::KEY_PRESSED && command != -1) onKey(game, command, GameMidlet::KEY_COMMAND);
         return;
     }
     if (type == GameMidlet::KEY_PRESSED && key == kFullScreenKey) MenuPanels::fullScreenKeyPressed(game);
     if (type == GameMidlet::KEY_PRESSED || type == GameMidlet::KEY_RELEASED) {
-        const int bit = bitOfDigit(MainCanvas::keyToDigit(key));
+        const int bit = bitOfDigit(MainCanvas::keyToDigit(game, key));
         if (type == GameMidlet::KEY_PRESSED)
             m.keyBits |= bit;
         else

@@ -394,13 +394,13 @@ void CrashStage::update(Game& game, int dt) {
             if (s.resultsTimer > kWipeMs && !s.resultsReady) {
                 s.resultsReady = true;
                 CrashPanels::showPrompt(game, true);
-                MainCanvas::clearSoftkeys();
-                MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
+                MainCanvas::clearSoftkeys(game);
+                MainCanvas::setSoftkey(game, kCommandConfirm, kLeftSoftkey);
             }
             if (fire && s.resultsReady && !s.levelEnded) {
                 s.fireLatch = false;
                 s.levelEnded = true;
-                MainCanvas::clearSoftkeys();
+                MainCanvas::clearSoftkeys(game);
                 request(game, Stage::Request::LEVEL_END, w.finale.present ? 2 : 1);
             }
             break;
@@ -467,7 +467,7 @@ void CrashStage::tally(Game& game) {
     const int stored = game.progress.levelGrade[static_cast<std::size_t>(s.level)];
     s.gradeImproved = stored - 1 < s.grade;
     s.firstFinish = s.level == kLastLevel && stored < 2 && s.gradeImproved;
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
     CrashPanels::buildResults(game, s.grade);
     s.wipeTimer = 0;
     s.phase = WIPE;
@@ -516,15 +516,15 @@ void CrashStage::pointer(Game& game, int type) {
     else if (type == GameMidlet::POINTER_RELEASE) keyAction(game, 0, GameMidlet::KEY_RELEASED, kFireDigit);
 }
 
-void CrashStage::key(Game& game, int code, int type) { keyAction(game, code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(code)); }
+void CrashStage::key(Game& game, int code, int type) { keyAction(game, code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(game, code)); }
 
 void CrashStage::keyAction(Game& game, int code, int type, int action) {
     State& s = game.crash;
     const bool command = type == GameMidlet::KEY_COMMAND;
     const bool fire = action == kFireDigit && !command;
     auto leave = [&](Stage::Request r) {
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(kCommandPause, 0);
+        MainCanvas::clearSoftkeys(game);
+        MainCanvas::setSoftkey(game, kCommandPause, 0);
         request(game, r);
     };
     if (s.phase == RESULTS && s.resultsReady) {
@@ -566,10 +566,10 @@ void CrashStage::enter(Game& game, bool returning) {
 void CrashStage::resume(Game& game) {
     State& s = game.crash;
     s.redraw = true;
-    MainCanvas::clearSoftkeys();
-    if (s.phase == RESULTS && s.resultsReady) MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
+    MainCanvas::clearSoftkeys(game);
+    if (s.phase == RESULTS && s.resultsReady) MainCanvas::setSoftkey(game, kCommandConfirm, kLeftSoftkey);
     else if (s.phase == FAILED) CrashPanels::resumePanel(game);
-    else if (s.phase != TALLY && s.phase != RESULTS && s.phase != WIPE) MainCanvas::setSoftkey(kCommandPause, 0);
+    else if (s.phase != TALLY && s.phase != RESULTS && s.phase != WIPE) MainCanvas::setSoftkey(game, kCommandPause, 0);
 }
 
 }  // namespace game::stage

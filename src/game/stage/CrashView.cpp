@@ -77,7 +77,7 @@ void CrashView::open() {
     };
     for (const Command c : {Command{CrashStage::kCommandConfirm, 44, 0}, {CrashStage::kCommandPause, 51, 2},
                             {CrashStage::kCommandRetry, 42, 0}, {CrashStage::kCommandLevels, 105, 2}})
-        MainCanvas::defineCommand(c.command, c.text, c.priority);
+        MainCanvas::defineCommand(game(), c.command, c.text, c.priority);
     auto& p = game().progress;
     p = SavedGame::loadProgress();
     p.selectedLevel = std::clamp(envInt("TIDEPOOL_LEVEL", 1), 1, format::Progress::kLevels);
@@ -109,7 +109,7 @@ void CrashView::handle() {
     switch (CrashStage::takeRequest(game())) {
         case Stage::Request::LEVEL_END: {
             const auto end = SavedGame::levelEnd(p, s.level, s.requestResult, s.grade, s.score);
-            const bool saved = SavedGame::saveProgress(p);
+            const bool saved = SavedGame::saveProgress(game(), p);
             platform::Console::println("level " + std::to_string(s.level) + " ended: result " + std::to_string(s.requestResult) + ", stars " +
                                        std::to_string(s.grade) + ", score " + std::to_string(s.score) + (end.nextLevelOpened ? ", next level opened" : "") +
                                        (saved ? ", saved" : ", not saved"));

@@ -16,7 +16,7 @@ constexpr int W = MainCanvas::kScreenWidth, H = MainCanvas::kScreenHeight;
 // origin) holds the most lines a panel has and the prompt.
 constexpr int kPanelHeight = H / 2 + 80;
 
-std::string text(int id) { return MainCanvas::text(id).value_or(""); }
+std::string text(const Game& game, int id) { return game.resources->text(id).value_or(""); }
 }  // namespace
 
 void ResultsPanel::build(Game& game, TextPanel& p, const std::vector<std::string>& lines, int promptText, int leftCommand,
@@ -27,7 +27,7 @@ void ResultsPanel::build(Game& game, TextPanel& p, const std::vector<std::string
         p.setItem(i, TextPanel::ITEM_STATIC, lines[static_cast<std::size_t>(i)], {}, -1);
     // A blank line sets the prompt apart.
     p.setItem(count, TextPanel::ITEM_STATIC, std::string(" "), {}, -1);
-    p.setItem(count + 1, TextPanel::ITEM_STATIC, text(promptText), {}, -1);
+    p.setItem(count + 1, TextPanel::ITEM_STATIC, text(game, promptText), {}, -1);
     p.setStyle(2);
     // The window draws the panel shifted right: its lines wrap and centre
     // short by twice the shift, so they stand in the window's middle.
@@ -53,12 +53,12 @@ void ResultsPanel::showPrompt(TextPanel& p, bool shown) {
 
 bool ResultsPanel::answerable(int t) { return t > PanelWindow::kGrowMs; }
 
-std::string ResultsPanel::countLine(int labelText, int broken, int goal) {
-    return text(labelText) + " " + std::to_string(std::max(broken, 0)) + "/" + std::to_string(std::max(goal, 0));
+std::string ResultsPanel::countLine(const Game& game, int labelText, int broken, int goal) {
+    return text(game, labelText) + " " + std::to_string(std::max(broken, 0)) + "/" + std::to_string(std::max(goal, 0));
 }
 
-std::string ResultsPanel::scoreLine(int labelText, int score) {
-    return text(labelText) + " " + std::to_string(std::max(score, 0));
+std::string ResultsPanel::scoreLine(const Game& game, int labelText, int score) {
+    return text(game, labelText) + " " + std::to_string(std::max(score, 0));
 }
 
 void ResultsPanel::stepPearls(SpriteSheet& pearls, int grade, int dt) {

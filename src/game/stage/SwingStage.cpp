@@ -77,7 +77,7 @@ std::int64_t square(std::int64_t v) { return v * v; }
 
 void showHint(Game& game, int text) {
     if (!game.popup.created) return;
-    Popup::show(game, MainCanvas::text(text).value_or(""));
+    Popup::show(game, game.resources->text(text).value_or(""));
     Popup::open(game);
 }
 
@@ -204,8 +204,8 @@ bool SwingStage::setupStep(Game& game, int step) {
             s.goalSeparator = GameWorld::makeSprite(game, StageSprites::kSeparator, false);
             s.goalDigits = GameWorld::makeSprite(game, StageSprites::kGoalDigits, false);
             if (w.bonusLevel) {
-                s.resultText = MainCanvas::text(kBonusResultText).value_or("");
-                s.perfectText = MainCanvas::text(kBonusPerfectText).value_or("");
+                s.resultText = game.resources->text(kBonusResultText).value_or("");
+                s.perfectText = game.resources->text(kBonusPerfectText).value_or("");
                 s.finishedBefore = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] >= 2;
             }
             break;
@@ -220,11 +220,11 @@ bool SwingStage::setupStep(Game& game, int step) {
             s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus(game) : w.targetCount;
             break;
         case 11: {
-            const auto& languages = MainCanvas::resources().languages();
+            const auto& languages = game.resources->languages();
             const std::string code = languages.empty() ? std::string("en") : languages.front();
             s.textLabels = code != "en" && code != "us" && code != "xx";
             if (s.textLabels)
-                for (std::size_t i = 0; i < s.labelTexts.size(); ++i) s.labelTexts[i] = MainCanvas::text(kLabelTexts[i]).value_or("");
+                for (std::size_t i = 0; i < s.labelTexts.size(); ++i) s.labelTexts[i] = game.resources->text(kLabelTexts[i]).value_or("");
             w.cameraMoved = true;
             break;
         }
@@ -312,8 +312,8 @@ void SwingStage::enter(Game& game, bool returning) {
     } else {
         // Back from the pause menu its softkeys are still up: "Menu" goes
         // where it stood when the stage began.
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(kCommandPause, 0);
+        MainCanvas::clearSoftkeys(game);
+        MainCanvas::setSoftkey(game, kCommandPause, 0);
     }
     s.heldBits = 0;
 }
@@ -354,8 +354,8 @@ void SwingStage::update(Game& game, int dt) {
             // before that was meant for the last drop.
             if (!ResultsPanel::answerable(s.phaseTimer)) s.heldBits &= ~kHeldFire;
             if (s.heldBits & kHeldFire) {
-                MainCanvas::clearSoftkeys();
-                MainCanvas::setSoftkey(kCommandPause, 0);
+                MainCanvas::clearSoftkeys(game);
+                MainCanvas::setSoftkey(game, kCommandPause, 0);
                 startSwing(game);
                 s.heldBits &= ~kHeldFire;
             }
@@ -384,7 +384,7 @@ void SwingStage::update(Game& game, int dt) {
             if (!ResultsPanel::answerable(s.panelTimer)) s.fireDown = false;
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
-                MainCanvas::clearSoftkeys();
+                MainCanvas::clearSoftkeys(game);
                 request(game, Stage::Request::LEVEL_END);
             }
             break;
@@ -786,7 +786,7 @@ void SwingStage::endDrop(Game& game, bool consumed) {
 
 void SwingStage::buildFailPanel(Game& game) {
     State& s = game.swing;
-    ResultsPanel::build(game, s.failPanel, {MainCanvas::text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
+    ResultsPanel::build(game, s.failPanel, {game.resources->text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
                         kCommandRetry, kCommandLevels);
     s.phaseTimer = 0;
     s.failPanel.reset(game);
@@ -796,8 +796,8 @@ void SwingStage::showBonusResults(Game& game) {
     State& s = game.swing;
     ResultsPanel::build(game, s.resultsPanel,
                         {bonusStars(game) == 3 ? s.perfectText : s.resultText,
-                         ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(game), s.bonusGoal),
-                         ResultsPanel::scoreLine(kScoreText, bonusScore(game))},
+                         ResultsPanel::countLine(game, kBubblesText, GameWorld::destroyedBonus(game), s.bonusGoal),
+                         ResultsPanel::scoreLine(game, kScoreText, bonusScore(game))},
                         ResultsPanel::kContinuePromptText, kCommandOk, -1);
     s.pearls = GameWorld::makeSprite(game, ResultsPanel::kPearlsSprite, false);
     s.panelTimer = 0;
@@ -843,13 +843,13 @@ void SwingStage::key(Game& game, int code, int type) {
     else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(game, code, type);
     if (type == GameMidlet::KEY_COMMAND) {
         if (s.swingPhase == FAILED && code == kCommandRetry) {
-            MainCanvas::clearSoftkeys();
-            MainCanvas::setSoftkey(kCommandPause, 0);
+            MainCanvas::clearSoftkeys(game);
+            MainCanvas::setSoftkey(game, kCommandPause, 0);
             startSwing(game);
             s.heldBits &= ~kHeldFire;
         } else if (s.swingPhase == FAILED && (code == kCommandLevels || code == kCommandBack)) {
-            MainCanvas::clearSoftkeys();
-            MainCanvas::setSoftkey(kCommandPause, 0);
+            MainCanvas::clearSoftkeys(game);
+            MainCanvas::setSoftkey(game, kCommandPause, 0);
             request(game, Stage::Request::LEVEL_SELECT);
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandOk) {
             s.fireDown = true;
@@ -860,7 +860,7 @@ void SwingStage::key(Game& game, int code, int type) {
         }
         return;
     }
-    int digit = MainCanvas::keyToDigit(code);
+    int digit = MainCanvas::keyToDigit(game, code);
     if (digit == 0 && code >= '0' && code <= '9') digit = code;
     int bit = 0;
     switch (digit) {

@@ -44,8 +44,8 @@ void SwingView::registerClass() {
 
 void SwingView::onLifecycle(int event) {
     if (event != LIFECYCLE_STARTED) return;
-    for (const auto& c : kCommands) MainCanvas::defineCommand(c[0], c[1], c[2]);
-    MainCanvas::defineCommand(kCommandQuit, kQuitText, 2);
+    for (const auto& c : kCommands) MainCanvas::defineCommand(game(), c[0], c[1], c[2]);
+    MainCanvas::defineCommand(game(), kCommandQuit, kQuitText, 2);
 }
 
 void SwingView::onKey(int key, int type) {
@@ -54,7 +54,7 @@ void SwingView::onKey(int key, int type) {
         return;
     }
     if (ended_) {
-        if (type == KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') restart();
+        if (type == KEY_PRESSED && MainCanvas::keyToDigit(game(), key) == '5') restart();
         return;
     }
     if (running_) SwingStage::key(game(), key, type);
@@ -85,7 +85,7 @@ void SwingView::restart() {
     progress.unlockMask = unlocks_;
     progress.levelGrade[static_cast<std::size_t>(level_)] = 1;
     game().swing = {};
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game());
     setupStep_ = 0;
     running_ = ended_ = false;
     outcome_.clear();
@@ -96,8 +96,8 @@ void SwingView::finish(const std::string& what) {
     outcome_ = what + "   fire: again   esc: quit";
     ended_ = true;
     running_ = false;
-    MainCanvas::clearSoftkeys();
-    MainCanvas::setSoftkey(kCommandQuit, 0);
+    MainCanvas::clearSoftkeys(game());
+    MainCanvas::setSoftkey(game(), kCommandQuit, 0);
 }
 
 void SwingView::tick(int frameMs) {

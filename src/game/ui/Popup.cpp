@@ -34,7 +34,7 @@ void Popup::create(Game& game) {
 }
 
 int Popup::bandTop(Game& game) {
-    return game.popup.top >= 0 ? game.popup.top : kH - MainCanvas::state().softkeyBarHeight - game.popup.extra;
+    return game.popup.top >= 0 ? game.popup.top : kH - game.canvas.softkeyBarHeight - game.popup.extra;
 }
 
 void Popup::show(Game& game, const std::string& text) {

@@ -281,10 +281,10 @@ void TextPanel::selectItem(int index) {
 }
 
 void TextPanel::reset(Game& game) {
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
     const bool enabled = selected_ < 0 || !items_[static_cast<std::size_t>(selected_)].disabled;
-    if (softkeyCommands_[0] != -1 && enabled) MainCanvas::setSoftkey(softkeyCommands_[0], 1);
-    if (softkeyCommands_[1] != -1) MainCanvas::setSoftkey(softkeyCommands_[1], 3);
+    if (softkeyCommands_[0] != -1 && enabled) MainCanvas::setSoftkey(game, softkeyCommands_[0], 1);
+    if (softkeyCommands_[1] != -1) MainCanvas::setSoftkey(game, softkeyCommands_[1], 3);
     if (mode_ == MODE_TEXT) scrollY_ = 0;
     titleMarquee_.restart();
     game.panels.scrollDirection = 0;
@@ -325,7 +325,7 @@ void TextPanel::layoutAligned(Game& game, int width, int height, bool wideHighli
 
 void TextPanel::layout(Game& game, int w, int h) {
     const Shared& s = game.panels;
-    const MainCanvas::State& canvas = MainCanvas::state();
+    const MainCanvas::State& canvas = game.canvas;
     // Room below the panel for the down arrow and the softkey bar.
     boxWidth_ = std::max(w, 0);
     boxHeight_ = std::max(h - canvas.softkeyBarHeight - 7 - s.downArrowHeight, 0);
@@ -468,7 +468,7 @@ void TextPanel::handleKey(Game& game, int code, int type) {
         }
         return;
     }
-    const int digit = MainCanvas::keyToDigit(code);
+    const int digit = MainCanvas::keyToDigit(game, code);
     if (type == GameMidlet::KEY_PRESSED) {
         Item* it = selected_ >= 0 ? &items_[static_cast<std::size_t>(selected_)] : nullptr;
         if (mode_ == MODE_LIST && it && !it->disabled && (digit == '4' || digit == '6') &&

@@ -344,8 +344,8 @@ void LevelLoader::loadLevel(Game& game, std::span<const std::uint8_t> file, int 
 }
 
 void LevelLoader::loadLevel(Game& game, int map, bool headerOnly, int padMode) {
-    const auto bytes = MainCanvas::resourceBytes(kLevelFile);
-    MainCanvas::dropPackCache();
+    const auto bytes = game.resources->bytes(kLevelFile);
+    game.resources->dropPackCache();
     if (!bytes) throw java::io::IOException("the level file is missing");
     loadLevel(game, *bytes, map, headerOnly, padMode);
 }

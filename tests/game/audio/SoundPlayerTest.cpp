@@ -24,7 +24,7 @@ TEST_F(Sound, ChannelsLoopsVolumesAndContentTypes) {
     EXPECT_TRUE(SoundPlayer::playMusic(game::Game::current(), SoundPlayer::kMenuMusic, -1, 0));
     EXPECT_EQ(sounds(), "#20 audio/mpeg start loops=-1 level=60\n");
     EXPECT_EQ(game::Game::current().sound.currentMusic, 0x10014);
-    EXPECT_FALSE(game::MainCanvas::resources().packName().has_value());  // music drops the pack cache
+    EXPECT_FALSE(game::Game::current().resources->packName().has_value());  // music drops the pack cache
     SoundPlayer::setEffectsVolume(game::Game::current(), 2);
     SoundPlayer::playEffect(game::Game::current(), 0x20002);
     SoundPlayer::playSound(game::Game::current(), 0x20001);
@@ -46,11 +46,11 @@ TEST_F(Sound, VolumeStepsRestartSilenceAndClamp) {
     EXPECT_EQ(sounds(), "#0 audio/mpeg close\n");
     EXPECT_EQ(game::Game::current().sound.currentMusic, -1);
     // Step 0 refuses tunes, keeps currentMusic and still drops the pack cache.
-    game::MainCanvas::loadPack("r2");
+    game::Game::current().resources->loadPack("r2");
     SoundPlayer::playMusic(game::Game::current(), 0x20000);
     EXPECT_EQ(sounds(), "");
     EXPECT_EQ(game::Game::current().sound.currentMusic, -1);
-    EXPECT_FALSE(game::MainCanvas::resources().packName().has_value());
+    EXPECT_FALSE(game::Game::current().resources->packName().has_value());
     SoundPlayer::setEffectsVolume(game::Game::current(), -3);
     EXPECT_EQ(SoundPlayer::getEffectsVolume(game::Game::current()), 0);
     SoundPlayer::playSound(game::Game::current(), 0x30001);
@@ -80,10 +80,10 @@ TEST_F(Sound, PauseStopsTheTuneAndClosesTheEffect) {
     SoundPlayer::playMusic(game::Game::current(), 0x20001);
     SoundPlayer::playEffect(game::Game::current(), 0x30005);
     sounds();
-    game::MainCanvas::pausePlayers();
+    game::MainCanvas::pausePlayers(game::Game::current());
     EXPECT_EQ(sounds(), "#1 audio/mpeg stop\n#5 audio/wav close\n");
     EXPECT_NE(game::Game::current().sound.musicPlayer, nullptr);
-    game::MainCanvas::closePlayers();
+    game::MainCanvas::closePlayers(game::Game::current());
     EXPECT_EQ(sounds(), "#1 audio/mpeg close\n");
     EXPECT_EQ(game::Game::current().sound.musicPlayer, nullptr);
 }

@@ -33,7 +33,7 @@ TEST_F(FlowTest, PlayGoesToTheIntroTheRewardOrTheLevelSelect) {
         p.totalStars = c.stars;
         for (int level = 1; level <= 27 && level * 3 <= c.stars; ++level) p.levelGrade[static_cast<std::size_t>(level)] = 4;
         resetGame();
-        ASSERT_TRUE(SavedGame::saveProgress(p));
+        ASSERT_TRUE(SavedGame::saveProgress(game::Game::current(), p));
         bootToMainMenu();
         MenuPanels::panel(game::Game::current(), 2)->selectItem(1);
         press(FIRE);
@@ -113,7 +113,7 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
         EXPECT_EQ(pause.item(7).type == TextPanel::ITEM_ACTION, c.stageItems) << c.from;
         EXPECT_EQ(pause.item(8).type == TextPanel::ITEM_ACTION, c.stageItems) << c.from;
         // Escape (the back softkey) resumes where there is something to resume.
-        EXPECT_EQ(game::MainCanvas::backCommand(), c.resume ? CMD_RESUME : CMD_PAUSE_BACK) << c.from;
+        EXPECT_EQ(game::MainCanvas::backCommand(game::Game::current()), c.resume ? CMD_RESUME : CMD_PAUSE_BACK) << c.from;
     }
 
     // From a stage: leaving asks first; "No" returns to the stage's pause menu.
@@ -170,7 +170,7 @@ TEST_F(FlowTest, QuestionsAskBeforeTheyActAndEveryMenuHasAWayBack) {
     // Reset progress: only Yes deletes it.
     auto& p = game::Game::current().progress;
     p.totalStars = 12;
-    SavedGame::saveProgress(p);
+    SavedGame::saveProgress(game::Game::current(), p);
     for (int answer : {CMD_NO, CMD_YES}) {
         StateMachine::gotoMenu(game::Game::current(), 20);
         frame();

@@ -294,15 +294,15 @@ TEST_F(SwingTest, NewDropModesAndTheFirstSplatAreExplainedOnce) {
 // Back from the pause menu (whose Back is still on the right) the stage's
 // "Menu" stands where it stood before, on the left.
 TEST_F(SwingTest, MenuLabelStaysPutAfterThePauseMenu) {
-    game::MainCanvas::defineCommand(SwingStage::kCommandPause, 51, 2);
-    game::MainCanvas::defineCommand(5, 48, 2);
+    game::MainCanvas::defineCommand(game::Game::current(), SwingStage::kCommandPause, 51, 2);
+    game::MainCanvas::defineCommand(game::Game::current(), 5, 48, 2);
     play(Level{});
     untilInPlay();
-    game::MainCanvas::clearSoftkeys();
-    game::MainCanvas::setSoftkey(5, 3);
+    game::MainCanvas::clearSoftkeys(game::Game::current());
+    game::MainCanvas::setSoftkey(game::Game::current(), 5, 3);
     SwingStage::enter(game::Game::current(), true);
-    EXPECT_EQ(game::MainCanvas::state().leftCommand, SwingStage::kCommandPause);
-    EXPECT_EQ(game::MainCanvas::state().rightCommand, -1);
+    EXPECT_EQ(game::Game::current().canvas.leftCommand, SwingStage::kCommandPause);
+    EXPECT_EQ(game::Game::current().canvas.rightCommand, -1);
 }
 
 }  // namespace game::stage

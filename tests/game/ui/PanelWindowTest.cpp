@@ -141,7 +141,7 @@ TEST_F(PanelWindowTest, PopupSlidesInStaysAndLeaves) {
 
     Popup::draw(game::Game::current(), g_);
     const int top = Popup::bandTop(game::Game::current());
-    EXPECT_EQ(top, 600 - game::MainCanvas::state().softkeyBarHeight - (font_->height() + 22));
+    EXPECT_EQ(top, 600 - game::Game::current().canvas.softkeyBarHeight - (font_->height() + 22));
     EXPECT_EQ(pixel(5, top), 0x100) << "top edge piece";
     EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra - 1), 0x104) << "bottom edge piece";
     EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra / 2), Popup::kBandColour);

@@ -77,8 +77,8 @@ protected:
         // Commands 5 and 9 on the panel's softkeys.
         gametest::writePack("l0_0", {game::format::TextEntry::encode("x"), game::format::TextEntry::encode("Back"),
                                      game::format::TextEntry::encode("Go")});
-        MainCanvas::defineCommand(5, 1, 2);
-        MainCanvas::defineCommand(9, 2, 0);
+        MainCanvas::defineCommand(game::Game::current(), 5, 1, 2);
+        MainCanvas::defineCommand(game::Game::current(), 9, 2, 0);
     }
     void TearDown() override {
         GameTest::TearDown();
@@ -140,7 +140,7 @@ TEST_F(Panel, ListKeysSkipWrapClampAndReportOnce) {
     press(p, DOWN);  // a disabled row is selectable but does nothing
     press(p, FIRE);
     EXPECT_EQ(p.update(game::Game::current(), 16), std::nullopt);
-    EXPECT_EQ(MainCanvas::state().leftCommand, -1);  // and hides the left softkey
+    EXPECT_EQ(game::Game::current().canvas.leftCommand, -1);  // and hides the left softkey
     press(p, DOWN);  // a choice of nothing takes no step
     press(p, RIGHT);
     press(p, FIRE);
@@ -159,8 +159,8 @@ TEST_F(Panel, SoftkeyCommands) {
     TextPanel p;
     buildList(p);
     p.reset(game::Game::current());
-    EXPECT_EQ(MainCanvas::state().leftCommand, 9);
-    EXPECT_EQ(MainCanvas::state().rightCommand, 5);
+    EXPECT_EQ(game::Game::current().canvas.leftCommand, 9);
+    EXPECT_EQ(game::Game::current().canvas.rightCommand, 5);
     p.handleKey(game::Game::current(), 5, GameMidlet::KEY_COMMAND);
     EXPECT_EQ(p.update(game::Game::current(), 16), command(5));
     p.handleKey(game::Game::current(), 9, GameMidlet::KEY_COMMAND);  // the left command acts on the row, with its sound
@@ -212,13 +212,13 @@ TEST_F(Panel, ClickOnASliderTrackSetsItsValue) {
 }
 
 TEST_F(Panel, FullScreenListEndsAboveTheSoftkeyBar) {
-    MainCanvas::setSoftkeyFonts(font_, font_);
+    MainCanvas::setSoftkeyFonts(game::Game::current(), font_, font_);
     TextPanel p;
     p.setup(game::Game::current(), TextPanel::MODE_LIST, 40, 0);
     for (int i = 0; i < 40; ++i) p.setItem(i, TextPanel::ITEM_ACTION, "Row " + std::to_string(i), {}, i);
     p.layout(game::Game::current(), 800, 600);
     const int bottom = p.contentTop() + p.viewHeight() + game::Game::current().panels.downArrowHeight;
-    EXPECT_LE(bottom, 600 - MainCanvas::state().softkeyBarHeight);
+    EXPECT_LE(bottom, 600 - game::Game::current().canvas.softkeyBarHeight);
     EXPECT_GT(p.contentHeight(), p.viewHeight());
     // The selection stays in view as it moves down the list.
     for (int i = 0; i < 30; ++i) press(p, DOWN);
