@@ -58,6 +58,8 @@ void Brindle::createFonts(Game& game) {
     TextPanel::setDefaultFonts(game, fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
 }
 
+Brindle::Brindle() { publishState(flow::STATE_BOOT); }
+
 void Brindle::registerClass() {
     TarvokinEmu::MIDletRegistry::registerClass(kClassName, [] { return std::make_shared<Brindle>(); });
 }

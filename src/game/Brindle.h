@@ -18,6 +18,9 @@ class Brindle final : public GameMidlet {
 public:
     static constexpr const char* kClassName = "Brindle";
 
+    // A new game: the published state is back to boot.
+    Brindle();
+
     static void registerClass();
     // The state in force, for the headless driver (any thread).
     static int currentState();

@@ -14,7 +14,7 @@ namespace {
 std::atomic<GameMidlet*> currentInstance{nullptr};
 }
 
-GameMidlet::GameMidlet() {
+GameMidlet::GameMidlet() : game_(std::make_unique<Game>()) {
     currentInstance = this;
     MainCanvas::attach(game(), this);
 }
@@ -23,8 +23,6 @@ GameMidlet::~GameMidlet() {
     GameMidlet* self = this;
     currentInstance.compare_exchange_strong(self, nullptr);
 }
-
-Game& GameMidlet::game() { return Game::current(); }
 
 GameMidlet* GameMidlet::instance() { return currentInstance.load(); }
 

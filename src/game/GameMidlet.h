@@ -51,8 +51,9 @@ public:
     // for it (any thread).
     void wake();
 
-    // The game this application runs.
-    Game& game();
+    // The game this application runs: its own, made with it.
+    Game& game() { return *game_; }
+    const Game& game() const { return *game_; }
 
     static GameMidlet* instance();
     static void openUrl(const std::string& url);
@@ -84,6 +85,7 @@ private:
     bool exited_ = false;
     std::atomic<std::thread::id> frameThread_{};
     std::shared_ptr<javax::microedition::lcdui::Display> display_;
+    std::unique_ptr<Game> game_;
 };
 
 }  // namespace game
