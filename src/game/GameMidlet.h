@@ -1,6 +1,6 @@
 // The game's application: lifecycle, the averaged frame clock and the frame
 // loop that drives the game through its hooks. One frame: measure, tick,
-// draw, sleep 5 ms, post itself again.
+// draw, sleep 5 ms, post itself again. It holds the game it runs.
 #pragma once
 
 #include <array>

@@ -1,7 +1,6 @@
 // The game's single canvas: held keys, the two softkeys, the key and
-// pointer pipelines and the drawing pass. Its state holds the game's
-// resources (see resources/GameResources.h), which it hands on; the
-// canvas object itself keeps only the queue the event thread fills.
+// pointer pipelines and the drawing pass, each on the game handed in.
+// The canvas object itself keeps only the queue the event thread fills.
 #pragma once
 
 #include <cstdint>
