@@ -232,6 +232,8 @@ void Autopilot::aimChoice() {
 // ---- everything else: menus, level select, panels ----
 
 void Autopilot::navigate(int level) {
+    // Nothing to do before the application runs.
+    if (!game::GameMidlet::instance()) return;
     const int state = gameState();
     auto& progress = runningGame().progress;
     switch (state) {
