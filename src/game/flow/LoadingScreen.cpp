@@ -23,7 +23,7 @@ constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 
 void LoadingScreen::loadThen(Game& game, int target) {
     SoundPlayer::stopMusic(game);
-    if (const auto& prepare = StateMachine::screen(target).prepareLoad) prepare(game);
+    if (const auto& prepare = StateMachine::screen(game, target).prepareLoad) prepare(game);
     State& s = game.loading;
     s.total = kMinFrames;
     s.step = s.extra = s.counter = s.subStep = 0;
@@ -49,7 +49,7 @@ void LoadingScreen::update(Game& game) {
         s.picture.update(game.machine.frameMs);
         return;
     }
-    const auto& load = StateMachine::screen(s.target).loadStep;
+    const auto& load = StateMachine::screen(game, s.target).loadStep;
     if (load && !load(game, s.subStep)) {
         s.subStep++;
         s.extra = std::min(s.subStep, kExtraSteps);

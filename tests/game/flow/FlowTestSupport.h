@@ -44,7 +44,6 @@ protected:
     }
     static void resetGame() {
         gametest::restartGame();
-        StateMachine::resetScreens();
     }
 
     // One frame; the states seen are collected.

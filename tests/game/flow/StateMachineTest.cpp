@@ -116,7 +116,7 @@ TEST_F(FlowTest, LoadingScreenWaitsToBeSeenRunsItsFramesThenLetsTheTargetLoad) {
         steps.push_back(step);
         return step == 20;
     };
-    StateMachine::setScreen(STATE_WAIT, target);
+    StateMachine::setScreen(gametest::testGame(), STATE_WAIT, target);
     LoadingScreen::loadThen(gametest::testGame(), STATE_WAIT);
     StateMachine::tick(gametest::testGame(), 20);
     for (int i = 0; i < 50; ++i) StateMachine::tick(gametest::testGame(), 20);
