@@ -20,6 +20,12 @@
 
 namespace {
 
+// The one game this program runs on.
+game::Game& theGame() {
+    static game::Game g;
+    return g;
+}
+
 using game::SpriteSheet;
 using game::format::AnimationData;
 using game::format::PackFile;
@@ -40,11 +46,11 @@ const std::vector<std::int32_t>& animationIds() {
         std::vector<std::int32_t> out;
         if (!enterDataDir()) return out;
         for (int pack = 1; pack <= 6; ++pack) {
-            game::MainCanvas::loadPack(PackFile::dataPackName(pack));
+            theGame().resources->loadPack(PackFile::dataPackName(pack));
             for (int i = 0;; ++i) {
                 std::vector<std::uint8_t> e;
                 try {
-                    e = game::MainCanvas::packEntry(i);
+                    e = theGame().resources->packEntry(i);
                 } catch (const std::exception&) {
                     break;
                 }
@@ -63,24 +69,24 @@ void BM_DecodeAllAnimationsWithPictures(benchmark::State& state) {
     const auto& ids = animationIds();
     if (ids.empty()) return state.SkipWithError("no packs found");
     for (auto _ : state) {
-        game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-        SpriteSheet::initImages();
-        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(id));
+        theGame().sprites = std::make_shared<SpriteSheet::Shared>();
+        SpriteSheet::initImages(theGame());
+        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(theGame(), id));
     }
     state.counters["animations"] = static_cast<double>(ids.size());
-    state.counters["pictures"] = static_cast<double>(SpriteSheet::shared().images.size());
+    state.counters["pictures"] = static_cast<double>(theGame().sprites->images.size());
 }
 BENCHMARK(BM_DecodeAllAnimationsWithPictures)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAllAnimations(benchmark::State& state) {
     const auto& ids = animationIds();
     if (ids.empty()) return state.SkipWithError("no packs found");
-    game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-    SpriteSheet::initImages();
-    for (std::int32_t id : ids) SpriteSheet::loadAnimation(id);  // pictures built once
+    theGame().sprites = std::make_shared<SpriteSheet::Shared>();
+    SpriteSheet::initImages(theGame());
+    for (std::int32_t id : ids) SpriteSheet::loadAnimation(theGame(), id);  // pictures built once
     for (auto _ : state) {
-        SpriteSheet::shared().animationCache.clear();
-        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(id));
+        theGame().sprites->animationCache.clear();
+        for (std::int32_t id : ids) benchmark::DoNotOptimize(SpriteSheet::loadAnimation(theGame(), id));
     }
     state.counters["animations"] = static_cast<double>(ids.size());
 }
@@ -111,18 +117,18 @@ struct Screen {
     }
 
     Screen() {
-        game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-        SpriteSheet::initImages();
+        theGame().sprites = std::make_shared<SpriteSheet::Shared>();
+        SpriteSheet::initImages(theGame());
         std::vector<SpriteSheet::Animation> usable;
         for (std::int32_t id : animationIds()) {
-            auto a = SpriteSheet::loadAnimation(id);
+            auto a = SpriteSheet::loadAnimation(theGame(), id);
             if (a && picturesOnly(*a)) usable.push_back(a);
         }
         if (usable.empty()) return;
         sprites.resize(200);
         for (int i = 0; i < 200; ++i) {
             auto& s = sprites[static_cast<std::size_t>(i)];
-            s.create(usable[static_cast<std::size_t>(i * 7) % usable.size()], true);
+            s.create(theGame(), usable[static_cast<std::size_t>(i * 7) % usable.size()], true);
             s.x = 40 + (i % 20) * 38;
             s.y = 40 + (i / 20) * 55;
             s.update(i * 13);
@@ -132,7 +138,7 @@ struct Screen {
             p += 1 + static_cast<std::size_t>(a[p]) * 5;
             const int e = a[p++];
             for (int k = 0; k < e; ++k, p += 4) {
-                plain.push_back({SpriteSheet::shared().images[static_cast<std::size_t>(a[p + 3])],
+                plain.push_back({theGame().sprites->images[static_cast<std::size_t>(a[p + 3])],
                                  s.x - a[0] + a[p + 1], s.y - a[1] + a[p + 2]});
             }
         }

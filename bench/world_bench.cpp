@@ -33,6 +33,12 @@
 
 namespace {
 
+// The one game this program runs on.
+game::Game& theGame() {
+    static game::Game g;
+    return g;
+}
+
 using namespace game::world;
 using javax::microedition::lcdui::Image;
 
@@ -48,34 +54,34 @@ bool enterDataDir() {
 
 bool prepareWorld() {
     if (!enterDataDir()) return false;
-    game::Game::current().newWorld();
-    game::SpriteSheet::initImages();
-    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
-    LevelLoader::loadLevel(game::Game::current(), kCrashMap, false, LevelLoader::PAD_ABOVE);
-    auto& s = game::Game::current().world;
+    theGame().newWorld();
+    game::SpriteSheet::initImages(theGame());
+    LevelLoader::loadLevel(theGame(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
+    LevelLoader::loadLevel(theGame(), kCrashMap, false, LevelLoader::PAD_ABOVE);
+    auto& s = theGame().world;
     s.crashStage = true;
     s.overlay = true;
-    GameWorld::setTheme(game::Game::current(), 0);
-    GameWorld::loadOverlays(game::Game::current());
-    GameWorld::loadTileImage(game::Game::current());
-    s.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
+    GameWorld::setTheme(theGame(), 0);
+    GameWorld::loadOverlays(theGame());
+    GameWorld::loadTileImage(theGame());
+    s.floatingDigits = GameWorld::makeSprite(theGame(), GameWorld::kFloatingDigits, false);
     for (std::size_t i = 0; i < s.tileMap.size(); ++i) {
         s.tileMap[i] = static_cast<std::uint8_t>(i % 4 == 0 ? 1 + i % 20 : 21 + i % 55);
         s.decorLayer[i] = static_cast<std::uint8_t>(i % 4 == 1 ? 52 : 0);
     }
     s.cameraX = 400;
     s.cameraY = 0;
-    for (int i = 0; GameWorld::spawnObject(game::Game::current(), 10 + i % 20, 5 + i % 10, 4 + i % 6) >= 0; ++i) {
+    for (int i = 0; GameWorld::spawnObject(theGame(), 10 + i % 20, 5 + i % 10, 4 + i % 6) >= 0; ++i) {
     }
-    for (int i = 0; i < GameWorld::kEffectSlots; ++i) GameWorld::spawnEffect(game::Game::current(), 400 + 10 * i, 100 + 8 * i, i % 5 == 0 ? (3 << 8) | 8 : 1 + i % 10);
+    for (int i = 0; i < GameWorld::kEffectSlots; ++i) GameWorld::spawnEffect(theGame(), 400 + 10 * i, 100 + 8 * i, i % 5 == 0 ? (3 << 8) | 8 : 1 + i % 10);
     return true;
 }
 
 void drawFrame(javax::microedition::lcdui::Graphics& g) {
-    WorldPainter::drawWorld(game::Game::current(), g);
-    WorldPainter::drawObjects(game::Game::current(), g);
-    WorldPainter::drawEffects(game::Game::current(), g);
-    WorldPainter::drawFrontOverlay(game::Game::current(), g);
+    WorldPainter::drawWorld(theGame(), g);
+    WorldPainter::drawObjects(theGame(), g);
+    WorldPainter::drawEffects(theGame(), g);
+    WorldPainter::drawFrontOverlay(theGame(), g);
 }
 
 void BM_WorldFrame(benchmark::State& state) {
@@ -83,8 +89,8 @@ void BM_WorldFrame(benchmark::State& state) {
     auto screen = Image::createImage(800, 600);
     auto g = screen->getGraphics();
     int objects = 0, effects = 0;
-    for (const auto& o : game::Game::current().world.objects) objects += o.has_value();
-    for (const auto& e : game::Game::current().world.effects) effects += e.has_value();
+    for (const auto& o : theGame().world.objects) objects += o.has_value();
+    for (const auto& e : theGame().world.effects) effects += e.has_value();
     for (auto _ : state) {
         drawFrame(*g);
         benchmark::ClobberMemory();

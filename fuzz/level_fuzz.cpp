@@ -24,8 +24,14 @@ using namespace game::world;
 
 namespace {
 
+// The one game this program runs on.
+game::Game& theGame() {
+    static game::Game g;
+    return g;
+}
+
 void checkWhole() {
-    const auto& s = game::Game::current().world;
+    const auto& s = theGame().world;
     const std::size_t cells = static_cast<std::size_t>(s.mapCols) * static_cast<std::size_t>(s.mapRows);
     if (s.tileMap.size() != cells || s.decorLayer.size() != cells) std::abort();
     for (auto code : s.tileMap)
@@ -34,18 +40,18 @@ void checkWhole() {
 }
 
 void exercise(javax::microedition::lcdui::Graphics& g) {
-    auto& s = game::Game::current().world;
+    auto& s = theGame().world;
     s.character.sprite.x = s.startX;
     s.character.sprite.y = s.startY;
     for (int i = 0; i < 4; ++i) {
-        TileCollision::sweep(game::Game::current(), s.startX, s.startY, 10, 10, (i - 2) << 20, (2 - i) << 19, i % 3);
-        ObjectContacts::updateObjects(game::Game::current(), 50);
-        GameWorld::updateEffects(game::Game::current(), 50);
+        TileCollision::sweep(theGame(), s.startX, s.startY, 10, 10, (i - 2) << 20, (2 - i) << 19, i % 3);
+        ObjectContacts::updateObjects(theGame(), 50);
+        GameWorld::updateEffects(theGame(), 50);
     }
-    GameWorld::updateCamera(game::Game::current(), 20, s.initialCameraX, s.initialCameraY);
-    WorldPainter::drawWorld(game::Game::current(), g);
-    WorldPainter::drawObjects(game::Game::current(), g);
-    WorldPainter::drawEffects(game::Game::current(), g);
+    GameWorld::updateCamera(theGame(), 20, s.initialCameraX, s.initialCameraY);
+    WorldPainter::drawWorld(theGame(), g);
+    WorldPainter::drawObjects(theGame(), g);
+    WorldPainter::drawEffects(theGame(), g);
 }
 
 }  // namespace
@@ -56,18 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto g = screen->getGraphics();
     platform::Console::redirect(&quiet, &quiet);
     quiet.str("");
-    game::Game::current().newWorld();
+    theGame().newWorld();
     const std::span<const std::uint8_t> file(data, size);
     const int maps = std::min(game::format::LevelFile::mapCount(file), 6);
     bool drawn = false;
     for (int map = 0; map < maps; ++map) {
         try {
-            LevelLoader::loadLevel(game::Game::current(), file, map, map == 0, map % 3);
+            LevelLoader::loadLevel(theGame(), file, map, map == 0, map % 3);
         } catch (const java::io::IOException&) {
             continue;
         }
         checkWhole();
-        if (!drawn && game::Game::current().world.mapCols * game::Game::current().world.mapRows <= 100000) {
+        if (!drawn && theGame().world.mapCols * theGame().world.mapRows <= 100000) {
             exercise(*g);
             drawn = true;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "game/Game.h"
 #include "game/SpriteSheet.h"
 #include "java/lang/Throwable.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -13,10 +14,16 @@
 using game::SpriteSheet;
 using javax::microedition::lcdui::Image;
 
+// The game whose picture table the sprites draw from.
+static game::Game& theGame() {
+    static game::Game g;
+    return g;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto screen = Image::createImage(64, 48);
     static auto g = screen->getGraphics();
-    auto& images = SpriteSheet::shared().images;
+    auto& images = theGame().sprites->images;
     if (images.empty()) {
         for (int i = 0; i < 4; ++i) images.push_back(Image::createImage(1 + i * 5, 3 + i, 0x123456 * (i + 1)));
     }
@@ -28,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     SpriteSheet s;
-    s.create(a, false);
+    s.create(theGame(), a, false);
     const int frames = (*a)[4];
     for (int f = 0; f < frames; ++f) {
         s.setFrame(f);

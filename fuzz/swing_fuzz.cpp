@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 
+#include "game/Game.h"
 #include "game/Brindle.h"
 #include "game/GameMidlet.h"
 #include "game/format/LevelFile.h"
@@ -26,15 +27,21 @@ using game::world::LevelLoader;
 
 namespace {
 
+// The one game this program runs on.
+game::Game& theGame() {
+    static game::Game g;
+    return g;
+}
+
 bool loadSwingMap(std::span<const std::uint8_t> file) {
     const int maps = std::min(game::format::LevelFile::mapCount(file), 4);
     for (int map = 0; map < maps; ++map) {
         try {
-            LevelLoader::loadLevel(game::Game::current(), file, map, false, LevelLoader::PAD_BELOW);
+            LevelLoader::loadLevel(theGame(), file, map, false, LevelLoader::PAD_BELOW);
         } catch (const java::io::IOException&) {
             continue;
         }
-        return game::Game::current().world.mapCols * game::Game::current().world.mapRows <= 100000;
+        return theGame().world.mapCols * theGame().world.mapRows <= 100000;
     }
     return false;
 }
@@ -47,27 +54,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto g = screen->getGraphics();
     platform::Console::redirect(&quiet, &quiet);
     quiet.str("");
-    game::Game::current().newWorld();
-    game::Game::current().swing = {};
-    game::Game::current().world.random.seed = size > 0 ? data[0] : 0;
-    auto& progress = game::Game::current().progress;
+    theGame().newWorld();
+    theGame().swing = {};
+    theGame().world.random.seed = size > 0 ? data[0] : 0;
+    auto& progress = theGame().progress;
     progress = game::SavedGame::defaultProgress();
     progress.progressFlags.fill(true);
     progress.unlockMask = size > 1 ? data[1] | (data[0] & 1) << 8 : 0;
     for (int step = 0; step <= SwingStage::kLastSetupStep; ++step) {
-        if (step != 1) SwingStage::setupStep(game::Game::current(), step);
+        if (step != 1) SwingStage::setupStep(theGame(), step);
         else if (!loadSwingMap(std::span<const std::uint8_t>(data, size))) return 0;
     }
-    SwingStage::enter(game::Game::current(), false);
-    const int queue = SwingStage::queueSize(game::Game::current().world.unlocks);
+    SwingStage::enter(theGame(), false);
+    const int queue = SwingStage::queueSize(theGame().world.unlocks);
     for (int frame = 0; frame < 400; ++frame) {
-        if (frame % 23 == 0) SwingStage::key(game::Game::current(), '5', game::GameMidlet::KEY_PRESSED);
-        if (frame % 23 == 2) SwingStage::key(game::Game::current(), '5', game::GameMidlet::KEY_RELEASED);
-        SwingStage::update(game::Game::current(), 20 + frame % 7 * 25);
-        SwingStage::takeRequest(game::Game::current());
-        if (frame % 50 == 0) SwingStage::paint(game::Game::current(), *g);
-        const auto& bank = game::Game::current().launchBank;
-        if (game::Game::current().swing.shotsLeft < 0 || bank.banked > queue || bank.smash.size() != static_cast<std::size_t>(queue + 1))
+        if (frame % 23 == 0) SwingStage::key(theGame(), '5', game::GameMidlet::KEY_PRESSED);
+        if (frame % 23 == 2) SwingStage::key(theGame(), '5', game::GameMidlet::KEY_RELEASED);
+        SwingStage::update(theGame(), 20 + frame % 7 * 25);
+        SwingStage::takeRequest(theGame());
+        if (frame % 50 == 0) SwingStage::paint(theGame(), *g);
+        const auto& bank = theGame().launchBank;
+        if (theGame().swing.shotsLeft < 0 || bank.banked > queue || bank.smash.size() != static_cast<std::size_t>(queue + 1))
             std::abort();
     }
     return 0;

@@ -30,12 +30,12 @@ constexpr int kWindowIcon = 0x10008;
 constexpr int kMousePointer = 0x60039;
 }  // namespace
 
-void Brindle::createFrameSprite() {
-    SpriteSheet& frame = Game::current().panelFrame;
-    if (!frame.getCurrentAnimation()) frame = world::GameWorld::makeSprite(PanelWindow::kFrameSprite, false);
+void Brindle::createFrameSprite(Game& game) {
+    SpriteSheet& frame = game.panelFrame;
+    if (!frame.getCurrentAnimation()) frame = world::GameWorld::makeSprite(game, PanelWindow::kFrameSprite, false);
 }
 
-void Brindle::createFonts() {
+void Brindle::createFonts(Game& game) {
     using javax::microedition::lcdui::Font;
     struct Source {
         int slot, image, table;
@@ -43,10 +43,10 @@ void Brindle::createFonts() {
     static constexpr Source sources[] = {{Game::FONT_ITEMS, 0x1000B, 0x10000}, {Game::FONT_TEXT, 0x1000C, 0x10001}, {Game::FONT_HIGHLIGHT, 0x1000E, 0x10003},
                                          {Game::FONT_TITLE, 0x1000D, 0x10004}};
     const auto system = Font::getFont(Font::FACE_PROPORTIONAL, Font::STYLE_PLAIN, Font::SIZE_MEDIUM);
-    Game::Fonts& fonts = Game::current().fonts;
+    Game::Fonts& fonts = game.fonts;
     for (const Source& source : sources) {
         try {
-            fonts[source.slot] = BitmapFont::load(source.image, source.table);
+            fonts[source.slot] = BitmapFont::load(game, source.image, source.table);
         } catch (const std::exception& e) {
             platform::Console::println("Font " + std::to_string(source.slot) + " not loaded, using the system font: " +
                                        e.what());
@@ -54,9 +54,11 @@ void Brindle::createFonts() {
         }
     }
     fonts[Game::FONT_SYSTEM] = std::make_shared<BitmapFont>(system, BitmapFont::kNoOutline);
-    MainCanvas::setSoftkeyFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_HIGHLIGHT]);
-    TextPanel::setDefaultFonts(fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
+    MainCanvas::setSoftkeyFonts(game, fonts[Game::FONT_ITEMS], fonts[Game::FONT_HIGHLIGHT]);
+    TextPanel::setDefaultFonts(game, fonts[Game::FONT_TITLE], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
 }
+
+Brindle::Brindle() { publishState(flow::STATE_BOOT); }
 
 void Brindle::registerClass() {
     TarvokinEmu::MIDletRegistry::registerClass(kClassName, [] { return std::make_shared<Brindle>(); });
@@ -66,14 +68,14 @@ int Brindle::currentState() { return stateInForce.load(); }
 
 void Brindle::publishState(int state) { stateInForce = state; }
 
-void Brindle::onLifecycle(int event) { flow::StateMachine::onLifecycle(Game::current(), event); }
+void Brindle::onLifecycle(int event) { flow::StateMachine::onLifecycle(game(), event); }
 
-void Brindle::onKey(int key, int type) { flow::StateMachine::onKey(Game::current(), key, type); }
+void Brindle::onKey(int key, int type) { flow::StateMachine::onKey(game(), key, type); }
 
-void Brindle::onPointer(int x, int y, int type) { flow::StateMachine::onPointer(Game::current(), x, y, type); }
+void Brindle::onPointer(int x, int y, int type) { flow::StateMachine::onPointer(game(), x, y, type); }
 
 void Brindle::tick(int frameMs) {
-    Game& game = Game::current();
+    Game& game = this->game();
     flow::StateMachine::tick(game, frameMs);
     flow::DamagedData::watch(game);
     redrawRequested = true;
@@ -84,9 +86,9 @@ void Brindle::desktopIntegration() {
     TarvokinEmu::Emulator* emu = TarvokinEmu::Emulator::getInstance();
     if (!emu || cursorSet_) return;
     if (!titleSet_) {
-        emu->setWindowTitle(MainCanvas::text(kTitleText));
+        emu->setWindowTitle(game().resources->text(kTitleText));
         try {
-            if (auto icon = MainCanvas::loadImage(kWindowIcon)) emu->setWindowIcon(icon);
+            if (auto icon = game().resources->image(kWindowIcon)) emu->setWindowIcon(icon);
         } catch (const std::exception& e) {
             java::lang::printStackTrace(e);
         }
@@ -95,8 +97,8 @@ void Brindle::desktopIntegration() {
     }
     cursorSet_ = true;
     try {
-        if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
-        auto pointer = SpriteSheet::loadImageDescriptor(kMousePointer, 0, 1);
+        if (!game().sprites->palettesLoaded) SpriteSheet::initImages(game());
+        auto pointer = SpriteSheet::loadImageDescriptor(game(), kMousePointer, 0, 1);
         emu->setCursorImage(pointer, 2, 2);
         emu->showCursor(true);
     } catch (const std::exception&) {
@@ -106,9 +108,9 @@ void Brindle::desktopIntegration() {
 
 void Brindle::paintFrame(Graphics& g) {
     // A shaken frame is drawn whole every time: the shift leaves a border.
-    if (!redrawRequested && !ScreenEffects::shaking(Game::current())) return;
+    if (!redrawRequested && !ScreenEffects::shaking(game())) return;
     redrawRequested = false;
-    flow::StateMachine::paint(Game::current(), g);
+    flow::StateMachine::paint(game(), g);
 }
 
 }  // namespace game

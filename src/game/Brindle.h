@@ -18,6 +18,9 @@ class Brindle final : public GameMidlet {
 public:
     static constexpr const char* kClassName = "Brindle";
 
+    // A new game: the published state is back to boot.
+    Brindle();
+
     static void registerClass();
     // The state in force, for the headless driver (any thread).
     static int currentState();
@@ -25,9 +28,9 @@ public:
     // The game's fonts from their glyph pictures and tables; one that does
     // not load is replaced by the system font it stands on (with a
     // message). Also installs them as the softkey and panel fonts.
-    static void createFonts();
+    static void createFonts(Game& game);
     // The panel frame sprite, once.
-    static void createFrameSprite();
+    static void createFrameSprite(Game& game);
 
     void resetFrameClock() override {}
     void onLifecycle(int event) override;

@@ -25,6 +25,7 @@
 #include "game/flow/Splash.h"
 #include "game/flow/StateMachine.h"
 #include "game/format/ProgressRecord.h"
+#include "game/resources/GameResources.h"
 #include "game/stage/CrashStage.h"
 #include "game/stage/LaunchBank.h"
 #include "game/stage/SwingStage.h"
@@ -75,13 +76,11 @@ struct Game {
     ScreenEffects::State effects;
     SoundPlayer::State sound;
     MainCanvas::State canvas;
+    // The packs, texts and properties; shared by copies (a snapshot
+    // leaves the pack alone).
+    std::shared_ptr<resources::GameResources> resources = std::make_shared<resources::GameResources>();
     std::shared_ptr<SpriteSheet::Shared> sprites = std::make_shared<SpriteSheet::Shared>();
 
-    // The game in use, until every screen and widget is handed it.
-    static Game& current();
-    // A new game in place of the one in use: its players closed, the
-    // published state back to boot (tests).
-    static void startFresh();
     // A fresh world whose generator is seeded from the runtime's clock
     // (the stand-alone views; a new game's generator starts at 0).
     void newWorld();

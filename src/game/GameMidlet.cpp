@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "platform/Clock.h"
@@ -13,9 +14,9 @@ namespace {
 std::atomic<GameMidlet*> currentInstance{nullptr};
 }
 
-GameMidlet::GameMidlet() {
+GameMidlet::GameMidlet() : game_(std::make_unique<Game>()) {
     currentInstance = this;
-    MainCanvas::attach(this);
+    MainCanvas::attach(game(), this);
 }
 
 GameMidlet::~GameMidlet() {
@@ -47,8 +48,8 @@ void GameMidlet::wake() {
 void GameMidlet::startApp() {
     frameThread_ = std::this_thread::get_id();
     if (!started_) {
-        MainCanvas::state().noPauseOnHide = false;
-        MainCanvas::state().skipFirstShow = true;
+        game().canvas.noPauseOnHide = false;
+        game().canvas.skipFirstShow = true;
         postSelf();
         started_ = true;
     } else if (paused_) {
@@ -60,22 +61,22 @@ void GameMidlet::startApp() {
 
 void GameMidlet::pauseApp() {
     if (paused_) return;
-    MainCanvas::pausePlayers();
+    MainCanvas::pausePlayers(game());
     onLifecycle(LIFECYCLE_PAUSED);
-    MainCanvas::releaseHeldKeys(0);
+    MainCanvas::releaseHeldKeys(game(), 0);
     paused_ = true;
 }
 
 void GameMidlet::destroyApp(bool unconditional) {
     // From the window's close on the event thread: the frame thread does it.
     if (!onFrameThread()) {
-        if (MainCanvas* canvas = MainCanvas::instance())
+        if (MainCanvas* canvas = game().canvas.canvas.get())
             canvas->input().push({InputQueue::Kind::Destroy, 0, 0, unconditional});
         if (started_ && paused_) postSelf();
         return;
     }
     if (destroyed_ && destroyUnconditional_) return;
-    MainCanvas::closePlayers();
+    MainCanvas::closePlayers(game());
     destroyUnconditional_ = unconditional;
     destroyed_ = true;
     if (unconditional) onLifecycle(LIFECYCLE_EXITING);
@@ -88,7 +89,7 @@ void GameMidlet::run() {
         ~Repost() {
             // A paused game runs again only to take events that arrived
             // while it decided to stop.
-            if (!self->destroyed_ && (!self->paused_ || MainCanvas::inputWaiting())) self->postSelf();
+            if (!self->destroyed_ && (!self->paused_ || MainCanvas::inputWaiting(self->game()))) self->postSelf();
         }
     };
     frameThread_ = std::this_thread::get_id();
@@ -98,17 +99,17 @@ void GameMidlet::run() {
             frameTimes_.fill(0);
             frameTimeSum_ = 0;
             resetFrameClock();
-            MainCanvas::init();
+            MainCanvas::init(game());
             onLifecycle(LIFECYCLE_STARTED);
             initialized_ = true;
         }
-        MainCanvas::deliverInput();
+        MainCanvas::deliverInput(game());
         if (resumePending_) {
             onLifecycle(LIFECYCLE_RESUMED);
-            MainCanvas::releaseHeldKeys(1);
+            MainCanvas::releaseHeldKeys(game(), 1);
             paused_ = false;
             resumePending_ = false;
-            MainCanvas::render();
+            MainCanvas::render(game());
         }
         if (!paused_ && !destroyed_) {
             const std::int64_t now = platform::Clock::current().nowMillis();
@@ -120,14 +121,14 @@ void GameMidlet::run() {
             frameTimes_[frameIndex_] = dt;
             frameIndex_ = (frameIndex_ + 1) & 7;
             tick(frameTimeSum_ >> 3);
-            MainCanvas::releaseHeldKeys(2);
-            MainCanvas::render();
+            MainCanvas::releaseHeldKeys(game(), 2);
+            MainCanvas::render(game());
         }
         platform::Clock::current().sleepMillis(5);
     }
     if (destroyed_ && !destroyUnconditional_ && !exited_) {
         exited_ = true;
-        MainCanvas::closePlayers();
+        MainCanvas::closePlayers(game());
         onLifecycle(LIFECYCLE_EXITING);
         notifyDestroyed();
     }

@@ -1,6 +1,6 @@
 // The game's application: lifecycle, the averaged frame clock and the frame
 // loop that drives the game through its hooks. One frame: measure, tick,
-// draw, sleep 5 ms, post itself again.
+// draw, sleep 5 ms, post itself again. It holds the game it runs.
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@ class Graphics;
 }  // namespace javax::microedition::lcdui
 
 namespace game {
+
+struct Game;
 
 class GameMidlet : public javax::microedition::midlet::MIDlet, public java::lang::Runnable {
 public:
@@ -49,6 +51,10 @@ public:
     // for it (any thread).
     void wake();
 
+    // The game this application runs: its own, made with it.
+    Game& game() { return *game_; }
+    const Game& game() const { return *game_; }
+
     static GameMidlet* instance();
     static void openUrl(const std::string& url);
 
@@ -79,6 +85,7 @@ private:
     bool exited_ = false;
     std::atomic<std::thread::id> frameThread_{};
     std::shared_ptr<javax::microedition::lcdui::Display> display_;
+    std::unique_ptr<Game> game_;
 };
 
 }  // namespace game

@@ -44,8 +44,8 @@ int directionBit(int key) {
     }
 }
 
-int param(int i) {
-    const auto& p = Game::current().world.levelParams;
+int param(const Game& game, int i) {
+    const auto& p = game.world.levelParams;
     return static_cast<std::size_t>(i) < p.size() ? p[static_cast<std::size_t>(i)] : 0;
 }
 
@@ -58,9 +58,9 @@ void LevelView::registerClass() {
 void LevelView::onLifecycle(int event) {
     if (event == LIFECYCLE_EXITING) return;
     if (event == LIFECYCLE_STARTED) {
-        MainCanvas::defineCommand(kCommandQuit, kQuitText, 2);
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(kCommandQuit, 0);
+        MainCanvas::defineCommand(game(), kCommandQuit, kQuitText, 2);
+        MainCanvas::clearSoftkeys(game());
+        MainCanvas::setSoftkey(game(), kCommandQuit, 0);
     }
 }
 
@@ -83,12 +83,12 @@ void LevelView::onKey(int key, int type) {
 // of the stage that plays it.
 void LevelView::open() {
     opened_ = true;
-    Game::current().newWorld();
+    game().newWorld();
     if (const char* env = std::getenv("TIDEPOOL_MAP")) map_ = std::atoi(env);
-    auto& s = Game::current().world;
+    auto& s = game().world;
     try {
-        SpriteSheet::initImages();
-        LevelLoader::loadLevel(Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
+        SpriteSheet::initImages(game());
+        LevelLoader::loadLevel(game(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
         int level = 0, pad = LevelLoader::NO_PAD;
         bool crash = false;
         for (int l = 1; l < GameWorld::kLevelRows && level == 0; ++l) {
@@ -98,21 +98,21 @@ void LevelView::open() {
             crash = row[0] != map_;
             pad = crash ? LevelLoader::PAD_ABOVE : LevelLoader::PAD_BELOW;
         }
-        GameWorld::initWorld(Game::current());
-        LevelLoader::loadLevel(Game::current(), map_, false, pad);
+        GameWorld::initWorld(game());
+        LevelLoader::loadLevel(game(), map_, false, pad);
         s.levelNumber = level;
         s.crashStage = crash;
-        GameWorld::setTheme(Game::current(), crash ? s.levelTable[static_cast<std::size_t>(level)][3] : kTheme);
-        if (crash) GameWorld::loadOverlays(Game::current());
-        GameWorld::loadTileImage(Game::current());
-        s.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
-        s.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
+        GameWorld::setTheme(game(), crash ? s.levelTable[static_cast<std::size_t>(level)][3] : kTheme);
+        if (crash) GameWorld::loadOverlays(game());
+        GameWorld::loadTileImage(game());
+        s.barrier = GameWorld::makeSprite(game(), GameWorld::kBarrierSprite, true);
+        s.floatingDigits = GameWorld::makeSprite(game(), GameWorld::kFloatingDigits, false);
         caption_ = "map " + std::to_string(map_) +
                    (level == 0 ? std::string() : (crash ? " - crash stage of level " : " - swing stage of level ") + std::to_string(level)) +
                    "   arrows: pan   fire: probe ball";
         targetX_ = crash ? s.initialCameraX : 0;
         targetY_ = crash ? s.initialCameraY : s.mapPixelHeight;
-        GameWorld::updateCamera(Game::current(), 0, targetX_, targetY_);
+        GameWorld::updateCamera(game(), 0, targetX_, targetY_);
     } catch (const std::exception& e) {
         error_ = std::string("map ") + std::to_string(map_) + " does not load: " + e.what();
         platform::Console::println(error_);
@@ -120,14 +120,14 @@ void LevelView::open() {
 }
 
 void LevelView::dropProbe() {
-    auto& s = Game::current().world;
+    auto& s = game().world;
     auto& c = s.character;
     c = GameWorld::Character{};
     c.sprite.x = FixedMath::shl(s.cameraX + MainCanvas::kScreenWidth / 2, 16);
     c.sprite.y = FixedMath::shl(s.cameraY + MainCanvas::kScreenHeight / 4, 16);
     c.prevX = c.sprite.x;
     c.prevY = c.sprite.y;
-    c.velX = param(0) / 2;
+    c.velX = param(game(), 0) / 2;
     c.launchMode = 2;
     probeLive_ = true;
     probeAge_ = 0;
@@ -135,32 +135,32 @@ void LevelView::dropProbe() {
 
 // The crash stage's bouncing step, without its launch rules.
 void LevelView::stepProbe(int dt) {
-    auto& s = Game::current().world;
+    auto& s = game().world;
     auto& c = s.character;
     probeAge_ += dt;
-    c.velY = FixedMath::add(c.velY, FixedMath::mul(2 * param(4), dt));
+    c.velY = FixedMath::add(c.velY, FixedMath::mul(2 * param(game(), 4), dt));
     const int dx = FixedMath::mul(c.velX, (s.speedScaleX * dt) >> 16);
     const int dy = FixedMath::mul(c.velY, (s.speedScaleY * dt) >> 16);
     s.contactNormalX = s.contactNormalY = 0;
     s.lastTile = -1;
-    const int result = TileCollision::sweep(Game::current(), c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
+    const int result = TileCollision::sweep(game(), c.sprite.x - FixedMath::shl(c.boxWidth / 2, 16), c.sprite.y - FixedMath::shl(c.boxHeight / 2, 16),
                                             c.boxWidth, c.boxHeight, dx, dy, TileCollision::CRASH);
     if (result != TileCollision::FREE) {
         // Sparks for hard knocks only, not for a ball rolling along.
         const bool hard = FixedMath::approxDistance(c.velX, c.velY) > kHardKnock;
-        TileCollision::bounce(Game::current(), c.velX, c.velY);
-        if (hard && !s.tileSmashed) GameWorld::spawnImpactBurst(Game::current(), (c.sprite.x + s.allowedMoveX) >> 16, (c.sprite.y + s.allowedMoveY) >> 16);
+        TileCollision::bounce(game(), c.velX, c.velY);
+        if (hard && !s.tileSmashed) GameWorld::spawnImpactBurst(game(), (c.sprite.x + s.allowedMoveX) >> 16, (c.sprite.y + s.allowedMoveY) >> 16);
     }
     s.tileSmashed = false;
     c.prevX = c.sprite.x;
     c.prevY = c.sprite.y;
     c.sprite.x = FixedMath::add(c.sprite.x, s.allowedMoveX);
     c.sprite.y = FixedMath::add(c.sprite.y, s.allowedMoveY);
-    const int limit = param(LevelLoader::kParamSpeedLimit);
+    const int limit = param(game(), LevelLoader::kParamSpeedLimit);
     c.velY = std::clamp(c.velY, -limit, limit);
-    world::ObjectContacts::updateObjects(Game::current(), dt);
+    world::ObjectContacts::updateObjects(game(), dt);
     if (probeAge_ > kProbeLifeMs) {
-        GameWorld::spawnEffect(Game::current(), c.sprite.x >> 16, c.sprite.y >> 16, world::EFFECT_PUFF);
+        GameWorld::spawnEffect(game(), c.sprite.x >> 16, c.sprite.y >> 16, world::EFFECT_PUFF);
         probeLive_ = false;
     }
 }
@@ -172,17 +172,17 @@ void LevelView::tick(int frameMs) {
         redrawRequested = true;
         return;
     }
-    auto& s = Game::current().world;
+    auto& s = game().world;
     const int held = heldDirections_.load();
     const int step = kPanPerSecond * dt / 1000;
     targetX_ += ((held & kRight) ? step : 0) - ((held & kLeft) ? step : 0);
     targetY_ += ((held & kDown) ? step : 0) - ((held & kUp) ? step : 0);
-    GameWorld::updateCamera(Game::current(), dt, targetX_, targetY_);
+    GameWorld::updateCamera(game(), dt, targetX_, targetY_);
     targetX_ = s.cameraX;  // the camera's limits hold the target too
     targetY_ = s.cameraY;
     if (dropRequested_.exchange(false)) dropProbe();
     if (probeLive_) stepProbe(dt);
-    GameWorld::updateEffects(Game::current(), dt);
+    GameWorld::updateEffects(game(), dt);
     s.levelClock += dt;
     s.overlayClock += dt;
     redrawRequested = true;
@@ -200,9 +200,9 @@ void LevelView::paintFrame(Graphics& g) {
         g.drawString(error_, 10, 30, Graphics::TOP | Graphics::LEFT);
         return;
     }
-    world::WorldPainter::drawWorld(Game::current(), g);
-    world::WorldPainter::drawObjects(Game::current(), g);
-    const auto& s = Game::current().world;
+    world::WorldPainter::drawWorld(game(), g);
+    world::WorldPainter::drawObjects(game(), g);
+    const auto& s = game().world;
     if (probeLive_) {
         const int x = (s.character.sprite.x >> 16) - s.cameraX, y = (s.character.sprite.y >> 16) - s.cameraY;
         g.setColor(0x1B1B2F);
@@ -210,8 +210,8 @@ void LevelView::paintFrame(Graphics& g) {
         g.setColor(0xFFFFFF);
         g.fillArc(x - kProbeRadius, y - kProbeRadius, 2 * kProbeRadius, 2 * kProbeRadius, 0, 360);
     }
-    world::WorldPainter::drawEffects(Game::current(), g);
-    world::WorldPainter::drawFrontOverlay(Game::current(), g);
+    world::WorldPainter::drawEffects(game(), g);
+    world::WorldPainter::drawFrontOverlay(game(), g);
     g.setColor(0x1B1B2F);
     g.fillRect(0, 0, MainCanvas::kScreenWidth, 22);
     g.setColor(0xFFFFFF);

@@ -19,12 +19,10 @@ using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
 using TarvokinEmu::Emulator;
 
-MainCanvas::State& MainCanvas::state() { return Game::current().canvas; }
-
 MainCanvas::MainCanvas() : DesktopGameCanvas(false) {}
 
-void MainCanvas::attach(GameMidlet* listener) {
-    State& s = state();
+void MainCanvas::attach(Game& game, GameMidlet* listener) {
+    State& s = game.canvas;
     if (!s.canvas) s.canvas = std::make_shared<MainCanvas>();
     s.heldKeys.clear();
     s.heldKeys.reserve(5);
@@ -32,8 +30,8 @@ void MainCanvas::attach(GameMidlet* listener) {
     s.listener = listener;
 }
 
-void MainCanvas::init() {
-    State& s = state();
+void MainCanvas::init(Game& game) {
+    State& s = game.canvas;
     s.mouseX = 200;
     s.mouseY = 150;
     s.cursorImage.reset();
@@ -41,16 +39,16 @@ void MainCanvas::init() {
     s.commandTexts.clear();
     s.commandLabels.clear();
     s.commandPriorities.clear();
-    clearSoftkeys();
+    clearSoftkeys(game);
     s.screen = s.canvas ? s.canvas->getGraphics() : TarvokinEmu::shared().screenGraphics;
 
-    s.resources->load();
+    game.resources->load();
 }
 
 // ---- input ---------------------------------------------------------------
 
-int MainCanvas::keyToDigit(int keyCode) {
-    MainCanvas* c = instance();
+int MainCanvas::keyToDigit(const Game& game, int keyCode) {
+    MainCanvas* c = game.canvas.canvas.get();
     int action = c ? c->getGameAction(keyCode) : 0;
     switch (action) {
     case UP: return '2';
@@ -85,7 +83,7 @@ void MainCanvas::desktopMouseWheel(int x, int y, bool up) {
 void MainCanvas::showNotify() {
     input_.push({InputQueue::Kind::Shown});
     // A paused game runs no frames: wake it to take the event.
-    if (GameMidlet* game = GameMidlet::instance()) game->wake();
+    if (GameMidlet* app = GameMidlet::instance()) app->wake();
 }
 
 void MainCanvas::hideNotify() { input_.push({InputQueue::Kind::Hidden}); }
@@ -95,58 +93,58 @@ void MainCanvas::desktopSpare4(int, int, bool) { platform::Console::println("NOT
 void MainCanvas::desktopSpare1(int, int) { platform::Console::println("NOT HAPPEN 3"); }
 void MainCanvas::desktopSpare2(int, int) { platform::Console::println("NOT HAPPEN 4"); }
 
-void MainCanvas::deliverInput() {
-    MainCanvas* canvas = instance();
+void MainCanvas::deliverInput(Game& game) {
+    MainCanvas* canvas = game.canvas.canvas.get();
     if (!canvas) return;
-    for (const InputQueue::Event& event : canvas->input_.take()) deliver(event);
+    for (const InputQueue::Event& event : canvas->input_.take()) deliver(game, event);
 }
 
-void MainCanvas::deliver(const InputQueue::Event& e) {
-    State& s = state();
-    GameMidlet* game = s.listener;
-    if (!game) return;
+void MainCanvas::deliver(Game& game, const InputQueue::Event& e) {
+    State& s = game.canvas;
+    GameMidlet* app = s.listener;
+    if (!app) return;
     using Kind = InputQueue::Kind;
     // Input that arrives while the game is paused is not for it.
     const bool input = e.kind != Kind::Shown && e.kind != Kind::Hidden && e.kind != Kind::Destroy;
-    if (input && game->isPaused()) return;
+    if (input && app->isPaused()) return;
     switch (e.kind) {
-    case Kind::KeyPressed: deliverKeyPressed(e.a); break;
+    case Kind::KeyPressed: deliverKeyPressed(game, e.a); break;
     case Kind::KeyReleased:
         std::erase(s.heldKeys, e.a);
         s.heldTop = static_cast<int>(s.heldKeys.size()) - 1;
-        if (e.a != -6 && e.a != -7) game->onKey(e.a, GameMidlet::KEY_RELEASED);
+        if (e.a != -6 && e.a != -7) app->onKey(e.a, GameMidlet::KEY_RELEASED);
         break;
     case Kind::KeyRepeated:
-        if (e.a != -6 && e.a != -7) game->onKey(e.a, GameMidlet::KEY_REPEATED);
+        if (e.a != -6 && e.a != -7) app->onKey(e.a, GameMidlet::KEY_REPEATED);
         break;
     case Kind::PointerMoved:
         s.mouseX = e.a;
         s.mouseY = e.b;
-        game->onPointer(e.a, e.b, GameMidlet::POINTER_MOVE);
+        app->onPointer(e.a, e.b, GameMidlet::POINTER_MOVE);
         break;
-    case Kind::MousePressed: deliverMousePressed(e.a, e.b, e.flag); break;
+    case Kind::MousePressed: deliverMousePressed(game, e.a, e.b, e.flag); break;
     case Kind::MouseReleased:
-        game->onPointer(e.a, e.b, e.flag ? GameMidlet::POINTER_ALT_RELEASE : GameMidlet::POINTER_RELEASE);
+        app->onPointer(e.a, e.b, e.flag ? GameMidlet::POINTER_ALT_RELEASE : GameMidlet::POINTER_RELEASE);
         break;
     case Kind::MouseWheel:
-        game->onPointer(e.a, e.b, e.flag ? GameMidlet::POINTER_WHEEL_UP : GameMidlet::POINTER_WHEEL_DOWN);
+        app->onPointer(e.a, e.b, e.flag ? GameMidlet::POINTER_WHEEL_UP : GameMidlet::POINTER_WHEEL_DOWN);
         break;
     case Kind::Shown:
         if (s.skipFirstShow)
             s.skipFirstShow = false;
         else
-            game->startApp();
+            app->startApp();
         break;
     case Kind::Hidden:
-        if (!s.noPauseOnHide) game->pauseApp();
+        if (!s.noPauseOnHide) app->pauseApp();
         break;
-    case Kind::Destroy: game->destroyApp(e.flag); break;
+    case Kind::Destroy: app->destroyApp(e.flag); break;
     }
 }
 
-void MainCanvas::releaseHeldKeys(int mode) {
+void MainCanvas::releaseHeldKeys(Game& game, int mode) {
     if (mode != 0) return;
-    State& s = state();
+    State& s = game.canvas;
     std::vector<int> held;
     held.swap(s.heldKeys);
     s.heldTop = -1;
@@ -154,14 +152,14 @@ void MainCanvas::releaseHeldKeys(int mode) {
         for (int key : held) s.listener->onKey(key, GameMidlet::KEY_RELEASED);
 }
 
-void MainCanvas::deliverKeyPressed(int keyCode) {
-    State& s = state();
+void MainCanvas::deliverKeyPressed(Game& game, int keyCode) {
+    State& s = game.canvas;
     s.heldKeys.push_back(keyCode);
     s.heldTop = static_cast<int>(s.heldKeys.size()) - 1;
     if (keyCode == -6) {
         // Escape backs out; a confirming softkey is only ever clicked or
         // reached with FIRE.
-        if (const int command = backCommand(); command != -1) s.listener->onKey(command, GameMidlet::KEY_COMMAND);
+        if (const int command = backCommand(game); command != -1) s.listener->onKey(command, GameMidlet::KEY_COMMAND);
     } else if (keyCode == -7) {
         if (s.rightCommand != -1) s.listener->onKey(s.rightCommand, GameMidlet::KEY_COMMAND);
     } else {
@@ -169,21 +167,21 @@ void MainCanvas::deliverKeyPressed(int keyCode) {
     }
 }
 
-void MainCanvas::deliverMousePressed(int x, int y, bool rightButton) {
-    State& s = state();
+void MainCanvas::deliverMousePressed(Game& game, int x, int y, bool rightButton) {
+    State& s = game.canvas;
     if (!rightButton && y > kScreenHeight - s.softkeyBarHeight) {
-        if (s.leftCommand != -1 && x < labelWidth(s.leftLabel) + kSoftkeyInsetX + 4) {
+        if (s.leftCommand != -1 && x < labelWidth(game, s.leftLabel) + kSoftkeyInsetX + 4) {
             s.listener->onKey(s.leftCommand, GameMidlet::KEY_COMMAND);
             return;
         }
-        if (s.rightCommand != -1 && x > kScreenWidth - kSoftkeyInsetX - 4 - labelWidth(s.rightLabel)) {
+        if (s.rightCommand != -1 && x > kScreenWidth - kSoftkeyInsetX - 4 - labelWidth(game, s.rightLabel)) {
             s.listener->onKey(s.rightCommand, GameMidlet::KEY_COMMAND);
             return;
         }
     }
     if (rightButton) {
         // The right button is the desktop's way back, as Escape.
-        if (const int command = backCommand(); command != -1) {
+        if (const int command = backCommand(game); command != -1) {
             s.listener->onKey(command, GameMidlet::KEY_COMMAND);
             return;
         }
@@ -191,8 +189,8 @@ void MainCanvas::deliverMousePressed(int x, int y, bool rightButton) {
     s.listener->onPointer(x, y, rightButton ? GameMidlet::POINTER_ALT_PRESS : GameMidlet::POINTER_PRESS);
 }
 
-int MainCanvas::backCommand() {
-    const State& s = state();
+int MainCanvas::backCommand(const Game& game) {
+    const State& s = game.canvas;
     if (s.leftCommand != -1 && s.leftPriority >= kBackPriority) return s.leftCommand;
     if (s.rightCommand != -1 && s.rightPriority >= kBackPriority) return s.rightCommand;
     for (int command : {s.leftCommand, s.rightCommand})
@@ -201,12 +199,17 @@ int MainCanvas::backCommand() {
     return -1;
 }
 
-void MainCanvas::setDismissCommands(std::vector<int> commands) { state().dismissCommands = std::move(commands); }
+void MainCanvas::setDismissCommands(Game& game, std::vector<int> commands) { game.canvas.dismissCommands = std::move(commands); }
+
+bool MainCanvas::inputWaiting(const Game& game) {
+    const MainCanvas* canvas = game.canvas.canvas.get();
+    return canvas && !canvas->input_.empty();
+}
 
 // ---- softkeys ------------------------------------------------------------
 
-void MainCanvas::setSoftkeyFonts(std::shared_ptr<const GameFont> normal, std::shared_ptr<const GameFont> highlight) {
-    State& s = state();
+void MainCanvas::setSoftkeyFonts(Game& game, std::shared_ptr<const GameFont> normal, std::shared_ptr<const GameFont> highlight) {
+    State& s = game.canvas;
     s.softkeyFont = std::move(normal);
     s.highlightFont = std::move(highlight);
     if (s.softkeyFont) s.softkeyBarHeight = std::max(s.softkeyBarHeight, s.softkeyFont->height() + 4);
@@ -214,21 +217,21 @@ void MainCanvas::setSoftkeyFonts(std::shared_ptr<const GameFont> normal, std::sh
         s.highlightShift = (s.highlightFont->height() - s.softkeyFont->height()) / 2;
 }
 
-int MainCanvas::labelWidth(const std::optional<std::string>& label) {
-    const GameFont* font = state().softkeyFont.get();
+int MainCanvas::labelWidth(const Game& game, const std::optional<std::string>& label) {
+    const GameFont* font = game.canvas.softkeyFont.get();
     return label && font ? font->stringWidth(*label) : 0;
 }
 
-void MainCanvas::clearSoftkeys() {
-    State& s = state();
+void MainCanvas::clearSoftkeys(Game& game) {
+    State& s = game.canvas;
     s.leftCommand = s.rightCommand = -1;
     s.leftPriority = s.rightPriority = 0;
     s.leftLabel.reset();
     s.rightLabel.reset();
 }
 
-void MainCanvas::setSoftkey(int command, int side) {
-    State& s = state();
+void MainCanvas::setSoftkey(Game& game, int command, int side) {
+    State& s = game.canvas;
     std::optional<std::string> label;
     if (auto it = s.commandLabels.find(command | kLabelFlag); it != s.commandLabels.end()) label = it->second;
     int priority = 0;
@@ -247,8 +250,8 @@ void MainCanvas::setSoftkey(int command, int side) {
             left = true;
         } else {
             int previous = s.leftCommand;
-            clearSoftkeys();
-            setSoftkey(previous, 1);
+            clearSoftkeys(game);
+            setSoftkey(game, previous, 1);
             left = false;
         }
     } else {
@@ -258,8 +261,8 @@ void MainCanvas::setSoftkey(int command, int side) {
             left = false;
         } else {
             int previous = s.rightCommand;
-            clearSoftkeys();
-            setSoftkey(previous, 3);
+            clearSoftkeys(game);
+            setSoftkey(game, previous, 3);
             left = true;
         }
     }
@@ -274,26 +277,26 @@ void MainCanvas::setSoftkey(int command, int side) {
     }
 }
 
-void MainCanvas::defineCommand(int command, int textId, int priority) {
-    State& s = state();
+void MainCanvas::defineCommand(Game& game, int command, int textId, int priority) {
+    State& s = game.canvas;
     s.commandTexts[command] = textId;
-    if (auto label = text(textId)) s.commandLabels[command | kLabelFlag] = *label;
+    if (auto label = game.resources->text(textId)) s.commandLabels[command | kLabelFlag] = *label;
     s.commandPriorities[command | kPriorityFlag] = priority;
 }
 
 // ---- drawing -------------------------------------------------------------
 
-void MainCanvas::render() {
-    State& s = state();
-    GameMidlet* game = s.listener;
+void MainCanvas::render(Game& game) {
+    State& s = game.canvas;
+    GameMidlet* app = s.listener;
     if (!s.screen) s.screen = TarvokinEmu::shared().screenGraphics;
     if (!s.screen) return;
     Graphics& g = *s.screen;
-    if (game) {
-        if (ScreenEffects::shaking(Game::current()))
-            ScreenEffects::drawShaken(Game::current(), *game, g);
+    if (app) {
+        if (ScreenEffects::shaking(game))
+            ScreenEffects::drawShaken(game, *app, g);
         else
-            game->paintFrame(g);
+            app->paintFrame(g);
     }
     g.setClip(0, 0, kScreenWidth, kScreenHeight);
     const GameFont* normal = s.softkeyFont.get();
@@ -330,8 +333,8 @@ void MainCanvas::render() {
 
 // ---- players -------------------------------------------------------------
 
-void MainCanvas::pausePlayers() { SoundPlayer::pause(); }
+void MainCanvas::pausePlayers(Game& game) { SoundPlayer::pause(game); }
 
-void MainCanvas::closePlayers() { SoundPlayer::closeAll(); }
+void MainCanvas::closePlayers(Game& game) { SoundPlayer::closeAll(game); }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The game's single canvas: held keys, the two softkeys, the key and
-// pointer pipelines and the drawing pass. Its state holds the game's
-// resources (see resources/GameResources.h), which it hands on; the
-// canvas object itself keeps only the queue the event thread fills.
+// pointer pipelines and the drawing pass, each on the game handed in.
+// The canvas object itself keeps only the queue the event thread fills.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,6 @@
 
 #include "com/qorvi/tkemu/graphics/DesktopGameCanvas.h"
 #include "game/InputQueue.h"
-#include "game/resources/GameResources.h"
 
 namespace javax::microedition::lcdui {
 class Graphics;
@@ -24,6 +22,7 @@ namespace game {
 
 class GameFont;
 class GameMidlet;
+struct Game;
 
 class MainCanvas final : public com::qorvi::tkemu::graphics::DesktopGameCanvas {
 public:
@@ -59,57 +58,40 @@ public:
         bool drawCursor = true;
         bool noPauseOnHide = false;
         bool skipFirstShow = true;
-
-        // Shared by copies of the game: a snapshot leaves the pack alone.
-        std::shared_ptr<resources::GameResources> resources = std::make_shared<resources::GameResources>();
     };
-    static State& state();
 
     MainCanvas();
 
-    static void attach(GameMidlet* listener);
-    static MainCanvas* instance() { return state().canvas.get(); }
+    static void attach(Game& game, GameMidlet* listener);
     // First-frame set-up: input state, softkeys, the screen and resources.
-    static void init();
-    static void render();
+    static void init(Game& game);
+    static void render(Game& game);
 
-    static int keyToDigit(int keyCode);
-    static void setSoftkey(int command, int side);
-    static void clearSoftkeys();
+    static int keyToDigit(const Game& game, int keyCode);
+    static void setSoftkey(Game& game, int command, int side);
+    static void clearSoftkeys(Game& game);
     // What Escape, Backspace and the right mouse button do: the softkey
     // that backs out (a command defined with kBackPriority or more), else
     // one that only dismisses; never one that confirms. -1 for none.
-    static int backCommand();
+    static int backCommand(const Game& game);
     // Commands that only close what is shown (an OK, a skip): Escape may
     // give them when nothing on the softkeys backs out.
-    static void setDismissCommands(std::vector<int> commands);
-    static void releaseHeldKeys(int mode);
-    static void setSoftkeyFonts(std::shared_ptr<const GameFont> normal, std::shared_ptr<const GameFont> highlight);
+    static void setDismissCommands(Game& game, std::vector<int> commands);
+    static void releaseHeldKeys(Game& game, int mode);
+    static void setSoftkeyFonts(Game& game, std::shared_ptr<const GameFont> normal, std::shared_ptr<const GameFont> highlight);
     // Delivers the input and window events that arrived since the last
     // call, in order (frame thread; the frame loop calls it first thing).
-    static void deliverInput();
-    static bool inputWaiting() { return instance() && !instance()->input_.empty(); }
+    static void deliverInput(Game& game);
+    static bool inputWaiting(const Game& game);
     // What the event thread has queued for the frame thread.
     InputQueue& input() { return input_; }
 
     // The sound channels: the tune stops and the effect closes on a pause,
     // both close when the application leaves.
-    static void pausePlayers();
-    static void closePlayers();
+    static void pausePlayers(Game& game);
+    static void closePlayers(Game& game);
 
-    // ---- resources ----
-    // The game's resources; the calls below pass straight on to them.
-    static resources::GameResources& resources() { return *state().resources; }
-    static bool loadPack(const std::string& name) { return resources().loadPack(name); }
-    static std::vector<std::uint8_t> packEntry(int index) { return resources().packEntry(index); }
-    static std::optional<std::vector<std::uint8_t>> resourceBytes(int id) { return resources().bytes(id); }
-    static std::unique_ptr<resources::ResourceStream> resourceStream(int id) { return resources().stream(id); }
-    static std::optional<std::string> text(int id) { return resources().text(id); }
-    static std::shared_ptr<javax::microedition::lcdui::Image> loadImage(int id) { return resources().image(id); }
-    static void dropPackCache() { resources().dropPackCache(); }
-    static std::optional<std::string> property(int i) { return resources().property(i); }
-
-    static void defineCommand(int command, int textId, int priority);
+    static void defineCommand(Game& game, int command, int textId, int priority);
 
     // ---- canvas operations ----
     // Called on the event thread: each only queues its event.
@@ -129,10 +111,10 @@ public:
     void desktopMouseWheel(int x, int y, bool up) override;
 
 private:
-    static void deliver(const InputQueue::Event& event);
-    static void deliverKeyPressed(int keyCode);
-    static void deliverMousePressed(int x, int y, bool rightButton);
-    static int labelWidth(const std::optional<std::string>& label);
+    static void deliver(Game& game, const InputQueue::Event& event);
+    static void deliverKeyPressed(Game& game, int keyCode);
+    static void deliverMousePressed(Game& game, int x, int y, bool rightButton);
+    static int labelWidth(const Game& game, const std::optional<std::string>& label);
 
     // The one member the event thread touches.
     InputQueue input_;

@@ -337,10 +337,8 @@ std::shared_ptr<SpriteSheet::Image> decodePng(const std::vector<std::uint8_t>& p
 
 }  // namespace
 
-SpriteSheet::Shared& SpriteSheet::shared() { return *Game::current().sprites; }
-
-std::shared_ptr<SpriteSheet::Image> SpriteSheet::placeholderImage() {
-    Shared& s = shared();
+std::shared_ptr<SpriteSheet::Image> SpriteSheet::placeholderImage(Game& game) {
+    Shared& s = *game.sprites;
     if (!s.placeholderImage) {
         // One transparent pixel: index 0 of a two-colour black palette.
         static const std::int32_t black[] = {0x000000FF, 0x000000FF};
@@ -350,30 +348,30 @@ std::shared_ptr<SpriteSheet::Image> SpriteSheet::placeholderImage() {
     return s.placeholderImage;
 }
 
-void SpriteSheet::initImages() {
-    placeholderImage();
-    Shared& s = shared();
-    const auto table = MainCanvas::resourceBytes(kPaletteTable);
+void SpriteSheet::initImages(Game& game) {
+    placeholderImage(game);
+    Shared& s = *game.sprites;
+    const auto table = game.resources->bytes(kPaletteTable);
     if (!table) throw java::io::IOException("palette table " + hexId(kPaletteTable) + " missing");
     std::vector<std::vector<std::int32_t>> palettes;
     for (std::int32_t id : paletteTableIds(*table)) {
-        const auto entry = MainCanvas::resourceBytes(id);
+        const auto entry = game.resources->bytes(id);
         palettes.push_back(entry ? paletteFromEntry(*entry) : std::vector<std::int32_t>{});
     }
     s.palettes = std::move(palettes);
     s.palettesLoaded = true;
 }
 
-std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageVariant(std::int32_t imageId, int variantKey, int flip,
+std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageVariant(Game& game, std::int32_t imageId, int variantKey, int flip,
                                                                   int scale) {
     const int selector = variantKey & 0x7FF;
-    const auto entry = MainCanvas::resourceBytes(imageId);
-    if (!entry) return placeholderImage();
+    const auto entry = game.resources->bytes(imageId);
+    if (!entry) return placeholderImage(game);
     const int width = rawWidth(*entry);
     const int height = rawHeight(*entry);
     const std::string what = hexId(imageId) + " with palette " + std::to_string(selector);
     if (selector < PALETTE_RGB) {
-        const auto& palettes = shared().palettes;
+        const auto& palettes = game.sprites->palettes;
         if (static_cast<std::size_t>(selector) >= palettes.size()) {
             throw ArrayIndexOutOfBoundsException("palette selector " + std::to_string(selector) + " of picture " +
                                                  hexId(imageId) + " beyond the " + std::to_string(palettes.size()) +
@@ -390,9 +388,9 @@ std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageVariant(std::int32_t i
     return decodePng(buildPng({}, *entry, width, height, selector, DIRECT_HEADER, flip, scale), what);
 }
 
-std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageDescriptor(std::int32_t descriptorId, int flip, int scale) {
-    if (descriptorId == -1) return placeholderImage();
-    const auto d = MainCanvas::resourceBytes(descriptorId);
+std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageDescriptor(Game& game, std::int32_t descriptorId, int flip, int scale) {
+    if (descriptorId == -1) return placeholderImage(game);
+    const auto d = game.resources->bytes(descriptorId);
     if (!d || d->size() < 6) {
         throw ArrayIndexOutOfBoundsException("picture descriptor " + hexId(descriptorId) + " of " +
                                              std::to_string(d ? d->size() : 0) + " bytes, 6 needed");
@@ -400,7 +398,7 @@ std::shared_ptr<SpriteSheet::Image> SpriteSheet::loadImageDescriptor(std::int32_
     const auto& b = *d;
     const std::int32_t imageId = static_cast<std::int32_t>((std::uint32_t{b[1]} << 24) | (std::uint32_t{b[2]} << 16) |
                                                            (std::uint32_t{b[3]} << 8) | b[4]);
-    return loadImageVariant(imageId, b[5], flip, scale);
+    return loadImageVariant(game, imageId, b[5], flip, scale);
 }
 
 // ---- animations ----
@@ -432,15 +430,15 @@ void checkFrames(const std::vector<std::int16_t>& a, std::int32_t id) {
 
 }  // namespace
 
-int SpriteSheet::imageSlot(std::int32_t imageId, int selector, int flip, int scale) {
+int SpriteSheet::imageSlot(Game& game, std::int32_t imageId, int selector, int flip, int scale) {
     // The key keeps flip and scale apart so that no two variants share it.
     const int key = ((flip & 3) << 14) | (((scale - 1) & 7) << 11) | (selector & 0x7FF);
-    Shared& s = shared();
+    Shared& s = *game.sprites;
     for (std::size_t i = 0; i < s.imageIds.size(); ++i) {
         if (s.imageIds[i] == imageId && s.variantKeys[i] == key) return static_cast<int>(i);
     }
     if (s.images.size() >= 0x7FFF) throw ArrayIndexOutOfBoundsException("picture table full");
-    auto image = loadImageVariant(imageId, selector, flip, scale);
+    auto image = loadImageVariant(game, imageId, selector, flip, scale);
     s.images.push_back(std::move(image));
     s.imageIds.push_back(imageId);
     s.variantKeys.push_back(key);
@@ -454,26 +452,26 @@ SpriteSheet::Animation SpriteSheet::decodeAnimation(std::span<const std::uint8_t
     return std::make_shared<const std::vector<std::int16_t>>(std::move(decoded));
 }
 
-SpriteSheet::Animation SpriteSheet::loadAnimation(std::int32_t id) {
+SpriteSheet::Animation SpriteSheet::loadAnimation(Game& game, std::int32_t id) {
     if (id == -1) return nullptr;
-    Shared& s = shared();
+    Shared& s = *game.sprites;
     {
         std::lock_guard lock(s.cacheMutex);
         if (auto it = s.animationCache.find(id); it != s.animationCache.end()) return it->second;
     }
-    const auto entry = MainCanvas::resourceBytes(id);
+    const auto entry = game.resources->bytes(id);
     if (!entry) return nullptr;
-    Animation a = decodeAnimation(*entry, id, [](std::int32_t imageId, int variantKey, int flip, int scale) {
-        return imageSlot(imageId, variantKey & 0x7FF, flip, scale);
+    Animation a = decodeAnimation(*entry, id, [&game](std::int32_t imageId, int variantKey, int flip, int scale) {
+        return imageSlot(game, imageId, variantKey & 0x7FF, flip, scale);
     });
     std::lock_guard lock(s.cacheMutex);
     return s.animationCache.emplace(id, std::move(a)).first->second;
 }
 
-std::vector<SpriteSheet::Animation> SpriteSheet::loadAnimations(std::span<const std::int32_t> ids) {
+std::vector<SpriteSheet::Animation> SpriteSheet::loadAnimations(Game& game, std::span<const std::int32_t> ids) {
     std::vector<Animation> out;
     out.reserve(ids.size());
-    for (std::int32_t id : ids) out.push_back(loadAnimation(id));
+    for (std::int32_t id : ids) out.push_back(loadAnimation(game, id));
     return out;
 }
 
@@ -484,13 +482,15 @@ int SpriteSheet::indexOf(std::span<const std::int32_t> list, std::int32_t value)
     return -1;
 }
 
-void SpriteSheet::create(Animation animation, bool forever) {
+void SpriteSheet::create(const Game& game, Animation animation, bool forever) {
+    pictures_ = game.sprites;
     std::vector<Animation> list;
     list.push_back(std::move(animation));
-    init(std::move(list), forever);
+    init(game, std::move(list), forever);
 }
 
-void SpriteSheet::init(std::vector<Animation> animations, bool forever) {
+void SpriteSheet::init(const Game& game, std::vector<Animation> animations, bool forever) {
+    pictures_ = game.sprites;
     restartTime_ = true;
     animations_ = std::move(animations);
     setAnimation(0, forever ? -1 : 1, false);
@@ -608,7 +608,7 @@ void SpriteSheet::draw(Graphics& g, int x0, int y0) const {
     const int boxes = next();
     p += static_cast<std::size_t>(boxes < 0 ? 0 : boxes) * 5;
     const int elements = next();
-    const auto& images = shared().images;
+    const auto& images = pictures_->images;
     for (int i = 0; i < elements; ++i) {
         const int type = next();
         if (type == 0) {

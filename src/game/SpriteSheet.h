@@ -28,6 +28,8 @@ class Image;
 
 namespace game {
 
+struct Game;
+
 class SpriteSheet {
 public:
     using Image = javax::microedition::lcdui::Image;
@@ -48,7 +50,6 @@ public:
         bool palettesLoaded = false;
         std::shared_ptr<Image> placeholderImage;
     };
-    static Shared& shared();
 
     static constexpr std::int32_t kPaletteTable = 0x60042;
 
@@ -58,21 +59,22 @@ public:
     // Malformed data raise ArrayIndexOutOfBoundsException; a frame without a
     // positive duration raises IllegalArgumentException (playback could
     // never leave it).
-    static Animation loadAnimation(std::int32_t id);
+    static Animation loadAnimation(Game& game, std::int32_t id);
     // The decoding itself: an entry, the id it is named by in errors, and
     // the picture slot of each (id, variant key, flip, scale).
     static Animation decodeAnimation(std::span<const std::uint8_t> entry, std::int32_t id,
                                      const format::AnimationData::SlotResolver& slotFor);
-    static std::vector<Animation> loadAnimations(std::span<const std::int32_t> ids);
+    static std::vector<Animation> loadAnimations(Game& game, std::span<const std::int32_t> ids);
     static int indexOf(std::span<const std::int32_t> list, std::int32_t value);
     // The slot of the picture variant (id, selector, flip, scale) in the
     // picture table, built on first use.
-    static int imageSlot(std::int32_t imageId, int selector, int flip, int scale);
+    static int imageSlot(Game& game, std::int32_t imageId, int selector, int flip, int scale);
 
     // ---- per sprite ----
 
-    void create(Animation animation, bool forever);
-    void init(std::vector<Animation> animations, bool forever);
+    // The sprite draws from the pictures of the game it is made in.
+    void create(const Game& game, Animation animation, bool forever);
+    void init(const Game& game, std::vector<Animation> animations, bool forever);
     // Index beyond a non-empty list: ArrayIndexOutOfBoundsException.
     void setAnimation(int index, int loops, bool restartTime);
     void restart();
@@ -162,16 +164,16 @@ public:
     // ---- pictures from packs ----
 
     // Builds the placeholder picture and reads the palette table.
-    static void initImages();
+    static void initImages(Game& game);
     // The picture of raw entry imageId with palette selector
     // variantKey & 0x7FF, flipped and magnified. A selector beyond the
     // palette table or pixels beyond the entry raise
     // ArrayIndexOutOfBoundsException; an undecodable result IOException.
-    static std::shared_ptr<Image> loadImageVariant(std::int32_t imageId, int variantKey, int flip, int scale);
+    static std::shared_ptr<Image> loadImageVariant(Game& game, std::int32_t imageId, int variantKey, int flip, int scale);
     // The picture a descriptor entry names; the placeholder for id -1. A
     // descriptor shorter than 6 bytes raises ArrayIndexOutOfBoundsException.
-    static std::shared_ptr<Image> loadImageDescriptor(std::int32_t descriptorId, int flip, int scale);
-    static std::shared_ptr<Image> placeholderImage();
+    static std::shared_ptr<Image> loadImageDescriptor(Game& game, std::int32_t descriptorId, int flip, int scale);
+    static std::shared_ptr<Image> placeholderImage(Game& game);
 
 private:
     bool current() const { return animation_ >= 0 && animation_ < getAnimationCount() && animations_[animation_]; }
@@ -179,6 +181,8 @@ private:
     void enterFrame(int f);
 
     std::vector<Animation> animations_;
+    // The picture table the animations' slots index.
+    std::shared_ptr<const Shared> pictures_;
     int animation_ = 0;
     int frame_ = 0;
     int frameData_ = 0;

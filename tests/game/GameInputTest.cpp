@@ -61,7 +61,7 @@ TEST_F(GameInput, EventsFromAnotherThreadArriveInOrderOnTheFrameThread) {
     constexpr int kPresses = 2000;
     std::atomic<bool> done{false};
     std::thread events([&] {
-        MainCanvas& canvas = *MainCanvas::instance();
+        MainCanvas& canvas = *game_->game().canvas.canvas.get();
         for (int i = 0; i < kPresses; ++i) {
             canvas.keyPressed(1000 + i);
             canvas.keyReleased(1000 + i);
@@ -73,19 +73,19 @@ TEST_F(GameInput, EventsFromAnotherThreadArriveInOrderOnTheFrameThread) {
     });
     // Presses beyond the queue's capacity may be dropped while frames lag;
     // what arrives keeps its order.
-    while (!done || MainCanvas::inputWaiting()) runPostedFrame();
+    while (!done || MainCanvas::inputWaiting(game_->game())) runPostedFrame();
     events.join();
     EXPECT_EQ(game_->foreignCalls, 0);
     ASSERT_FALSE(game_->keys.empty());
     EXPECT_TRUE(std::is_sorted(game_->keys.begin(), game_->keys.end()));
-    EXPECT_TRUE(MainCanvas::state().heldKeys.empty());  // every release got through
-    MainCanvas::instance()->pointerDragged(12345, 0);
+    EXPECT_TRUE(game_->game().canvas.heldKeys.empty());  // every release got through
+    game_->game().canvas.canvas.get()->pointerDragged(12345, 0);
     runPostedFrame();
     EXPECT_EQ(game_->lastMoveX, 12345);
 }
 
 TEST_F(GameInput, HidingPausesAndShowingWakesTheGame) {
-    MainCanvas& canvas = *MainCanvas::instance();
+    MainCanvas& canvas = *game_->game().canvas.canvas.get();
     std::thread([&] { canvas.hideNotify(); }).join();
     runPostedFrame();
     EXPECT_TRUE(game_->isPaused());

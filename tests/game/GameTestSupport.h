@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestGame.h"
 #include "TarvokinEmu/Emulator.h"
 #include "game/Game.h"
 #include "game/MainCanvas.h"
@@ -122,7 +123,7 @@ private:
 
 // A new game on the same canvas and sound channels: a restart within a test.
 inline void restartGame() {
-    game::Game& running = game::Game::current();
+    game::Game& running = gametest::testGame();
     game::Game fresh;
     fresh.canvas = running.canvas;
     fresh.sound = running.sound;
@@ -144,7 +145,7 @@ protected:
                ("game-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
-        game::SoundPlayer::state().factory = [log = log_](const std::vector<std::uint8_t>& file, const std::string& type) {
+        gametest::testGame().sound.factory = [log = log_](const std::vector<std::uint8_t>& file, const std::string& type) {
             const std::string name = "#" + std::to_string(file.empty() ? -1 : file[0]) + " " + type;
             return std::make_shared<RecordingPlayer>(name, log);
         };
@@ -156,7 +157,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     static void resetAll() {
-        game::Game::startFresh();
+        gametest::freshGame();
         TarvokinEmu::Emulator::resetClassState();
         javax::microedition::rms::RecordStore::resetClassState();
     }

@@ -50,7 +50,6 @@ class Spine : public ::testing::Test {
 protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
-        game::Game::startFresh();
         oldDir_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() / ("spine-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
@@ -59,7 +58,6 @@ protected:
     }
     void TearDown() override {
         game_.reset();
-        game::Game::startFresh();
         TarvokinEmu::Emulator::resetClassState();
         std::filesystem::current_path(oldDir_);
         std::filesystem::remove_all(dir_);
@@ -69,14 +67,14 @@ protected:
         std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                      static_cast<std::streamsize>(bytes.size()));
     }
-    MainCanvas& canvas() { return *MainCanvas::instance(); }
+    MainCanvas& canvas() { return *game_->game().canvas.canvas.get(); }
     void defineLabels() {
         writePack("l0_0", {TextEntry::encode("zero"), TextEntry::encode("English"), TextEntry::encode("Go"),
                            TextEntry::encode("Back"), TextEntry::encode("Menu")});
-        MainCanvas::defineCommand(1, 2, 0);
-        MainCanvas::defineCommand(7, 3, 2);
-        MainCanvas::defineCommand(9, 4, 2);
-        MainCanvas::defineCommand(14, 2, 0);
+        MainCanvas::defineCommand(game_->game(), 1, 2, 0);
+        MainCanvas::defineCommand(game_->game(), 7, 3, 2);
+        MainCanvas::defineCommand(game_->game(), 9, 4, 2);
+        MainCanvas::defineCommand(game_->game(), 14, 2, 0);
     }
     std::filesystem::path oldDir_, dir_;
     std::shared_ptr<HookRecorder> game_;
@@ -87,19 +85,19 @@ TEST_F(Spine, HeldKeysAndTheirReleaseOnPause) {
     canvas().keyPressed(65);
     canvas().keyPressed(-3);
     canvas().keyReleased(65);
-    EXPECT_TRUE(MainCanvas::state().heldKeys.empty());  // input waits for the frame thread
-    MainCanvas::deliverInput();
-    EXPECT_EQ(MainCanvas::state().heldKeys, (std::vector<int>{-1, -3}));
+    EXPECT_TRUE(game_->game().canvas.heldKeys.empty());  // input waits for the frame thread
+    MainCanvas::deliverInput(game_->game());
+    EXPECT_EQ(game_->game().canvas.heldKeys, (std::vector<int>{-1, -3}));
     canvas().keyPressed(50);
     canvas().keyPressed(50);
     canvas().keyReleased(50);  // one release removes both
-    MainCanvas::deliverInput();
-    EXPECT_EQ(MainCanvas::state().heldKeys, (std::vector<int>{-1, -3}));
+    MainCanvas::deliverInput(game_->game());
+    EXPECT_EQ(game_->game().canvas.heldKeys, (std::vector<int>{-1, -3}));
     game_->log.clear();
     game_->pauseApp();
     EXPECT_EQ(game_->log, "life 0\nkey -1 1\nkey -3 1\n");
-    EXPECT_TRUE(MainCanvas::state().heldKeys.empty());
-    EXPECT_EQ(MainCanvas::state().heldTop, -1);
+    EXPECT_TRUE(game_->game().canvas.heldKeys.empty());
+    EXPECT_EQ(game_->game().canvas.heldTop, -1);
     game_->log.clear();
     game_->pauseApp();  // already paused: nothing
     EXPECT_EQ(game_->log, "");
@@ -110,44 +108,44 @@ TEST_F(Spine, SoftkeysNeverArriveAsPlainKeys) {
     canvas().keyPressed(-7);
     canvas().keyReleased(-6);
     canvas().keyRepeated(-7);
-    MainCanvas::deliverInput();
+    MainCanvas::deliverInput(game_->game());
     EXPECT_EQ(game_->log, "");
     defineLabels();
-    MainCanvas::setSoftkey(7, 0);
+    MainCanvas::setSoftkey(game_->game(), 7, 0);
     canvas().keyPressed(-6);
     canvas().keyReleased(-6);
     canvas().keyRepeated(5);
-    MainCanvas::deliverInput();
+    MainCanvas::deliverInput(game_->game());
     EXPECT_EQ(game_->log, "key 7 3\nkey 5 2\n");
 }
 
 TEST_F(Spine, SoftkeySidesByPriority) {
     defineLabels();
-    auto sides = [] {
-        auto& s = MainCanvas::state();
+    auto sides = [this] {
+        auto& s = game_->game().canvas;
         return std::make_pair(s.leftCommand, s.rightCommand);
     };
-    MainCanvas::setSoftkey(1, 0);  // priority 0 with both empty: right
+    MainCanvas::setSoftkey(game_->game(), 1, 0);  // priority 0 with both empty: right
     EXPECT_EQ(sides(), std::make_pair(-1, 1));
-    MainCanvas::clearSoftkeys();
-    MainCanvas::setSoftkey(7, 0);  // priority 2 with both empty: left
+    MainCanvas::clearSoftkeys(game_->game());
+    MainCanvas::setSoftkey(game_->game(), 7, 0);  // priority 2 with both empty: left
     EXPECT_EQ(sides(), std::make_pair(7, -1));
-    MainCanvas::setSoftkey(1, 0);  // a priority-2 left command stays left
+    MainCanvas::setSoftkey(game_->game(), 1, 0);  // a priority-2 left command stays left
     EXPECT_EQ(sides(), std::make_pair(7, 1));
-    EXPECT_EQ(MainCanvas::state().leftLabel, "Back");
-    EXPECT_EQ(MainCanvas::state().rightLabel, "Go");
-    MainCanvas::clearSoftkeys();
-    MainCanvas::setSoftkey(14, 1);
-    MainCanvas::setSoftkey(9, 3);
+    EXPECT_EQ(game_->game().canvas.leftLabel, "Back");
+    EXPECT_EQ(game_->game().canvas.rightLabel, "Go");
+    MainCanvas::clearSoftkeys(game_->game());
+    MainCanvas::setSoftkey(game_->game(), 14, 1);
+    MainCanvas::setSoftkey(game_->game(), 9, 3);
     EXPECT_EQ(sides(), std::make_pair(14, 9));
 }
 
 TEST_F(Spine, PointerPipelineWithTheSoftkeyBar) {
     defineLabels();
     auto font = std::make_shared<FixedFont>();
-    MainCanvas::setSoftkeyFonts(font, font);
-    MainCanvas::setSoftkey(7, 1);  // "Back", 40 px, on the left
-    MainCanvas::setSoftkey(9, 3);  // "Menu", 40 px, on the right
+    MainCanvas::setSoftkeyFonts(game_->game(), font, font);
+    MainCanvas::setSoftkey(game_->game(), 7, 1);  // "Back", 40 px, on the left
+    MainCanvas::setSoftkey(game_->game(), 9, 3);  // "Menu", 40 px, on the right
     canvas().desktopMousePressed(10, 595, false);
     canvas().desktopMousePressed(790, 595, false);
     canvas().desktopMousePressed(10, 595, true);   // right button: back, wherever it is
@@ -156,20 +154,20 @@ TEST_F(Spine, PointerPipelineWithTheSoftkeyBar) {
     canvas().desktopMouseWheel(3, 4, true);
     canvas().desktopMouseWheel(3, 4, false);
     canvas().pointerDragged(33, 44);
-    MainCanvas::deliverInput();
+    MainCanvas::deliverInput(game_->game());
     EXPECT_EQ(game_->log, "key 7 3\nkey 9 3\nkey 7 3\nptr 100 595 0\nptr 100 595 4\nptr 3 4 5\nptr 3 4 6\n"
                           "ptr 33 44 2\n");
-    EXPECT_EQ(MainCanvas::state().mouseX, 33);
-    EXPECT_EQ(MainCanvas::state().softkeyBarHeight, 16);
+    EXPECT_EQ(game_->game().canvas.mouseX, 33);
+    EXPECT_EQ(game_->game().canvas.softkeyBarHeight, 16);
 }
 
 TEST_F(Spine, KeyToDigitByGameAction) {
-    EXPECT_EQ(MainCanvas::keyToDigit(-1), '2');
-    EXPECT_EQ(MainCanvas::keyToDigit(-3), '4');
-    EXPECT_EQ(MainCanvas::keyToDigit(-5), '5');
-    EXPECT_EQ(MainCanvas::keyToDigit(-4), '6');
-    EXPECT_EQ(MainCanvas::keyToDigit(-2), '8');
-    EXPECT_EQ(MainCanvas::keyToDigit('5'), 0);
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -1), '2');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -3), '4');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -5), '5');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -4), '6');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -2), '8');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), '5'), 0);
 }
 
 TEST_F(Spine, FrameTimesAreAveragedOverEightAndCapped) {

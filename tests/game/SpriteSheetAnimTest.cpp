@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TestGame.h"
 #include "TarvokinEmu/Emulator.h"
 #include "game/Game.h"
 #include "game/MainCanvas.h"
@@ -79,14 +80,14 @@ class Sprites : public ::testing::Test {
 protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
-        game::Game::startFresh();
+        gametest::freshGame();
         oldDir_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() / ("sprites-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
-        game::Game::startFresh();
+        gametest::freshGame();
         TarvokinEmu::Emulator::resetClassState();
         std::filesystem::current_path(oldDir_);
         std::filesystem::remove_all(dir_);
@@ -108,7 +109,7 @@ protected:
         r6.resize(std::max<std::size_t>(r6.size(), 0x43));
         r6[0x42] = SpriteSheet::makePaletteTable(std::vector<std::int32_t>{kPaletteA, kPaletteB});
         write("r6", r6);
-        if (paletteTable) SpriteSheet::initImages();
+        if (paletteTable) SpriteSheet::initImages(gametest::testGame());
     }
     void writeRaw(std::int32_t id, const Bytes& entry) {
         std::vector<Bytes> entries(static_cast<std::size_t>(PackFile::entryOf(id)) + 1);
@@ -119,7 +120,7 @@ protected:
         const auto bytes = PackFile::write(entries);
         std::ofstream(name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        MainCanvas::dropPackCache();
+        gametest::testGame().resources->dropPackCache();
     }
 
     // A fresh transparent canvas and the sprite drawn into it.
@@ -147,37 +148,37 @@ std::int32_t pixel(const std::shared_ptr<Image>& img, int x, int y) {
 
 TEST_F(Sprites, PicturesFromRawEntriesAndDescriptors) {
     writePacks({});
-    const auto indexed = SpriteSheet::loadImageVariant(kTwoByOne, 0, 0, 1);
+    const auto indexed = SpriteSheet::loadImageVariant(gametest::testGame(), kTwoByOne, 0, 0, 1);
     ASSERT_EQ(indexed->getWidth(), 2);
     EXPECT_EQ(static_cast<std::uint32_t>(pixel(indexed, 0, 0)), 0xFFFF0000u);
     EXPECT_EQ(static_cast<std::uint32_t>(pixel(indexed, 1, 0)) >> 24, 0u);  // index 0 is clear
     // The key's palette bits choose the colours; flip and scale come apart.
-    const auto mirrored = SpriteSheet::loadImageVariant(kTwoByOne, (3 << 11) | 1, 1, 3);
+    const auto mirrored = SpriteSheet::loadImageVariant(gametest::testGame(), kTwoByOne, (3 << 11) | 1, 1, 3);
     ASSERT_EQ(mirrored->getWidth(), 6);
     EXPECT_EQ(static_cast<std::uint32_t>(pixel(mirrored, 5, 2)), 0xFF00FF00u);
     EXPECT_EQ(static_cast<std::uint32_t>(pixel(mirrored, 2, 0)) >> 24, 0u);
-    const auto direct = SpriteSheet::loadImageVariant(kDirect, SpriteSheet::PALETTE_RGB, 0, 1);
+    const auto direct = SpriteSheet::loadImageVariant(gametest::testGame(), kDirect, SpriteSheet::PALETTE_RGB, 0, 1);
     EXPECT_EQ(static_cast<std::uint32_t>(pixel(direct, 0, 0)), 0xFF0000FFu);
     // The descriptor names the raw entry and palette 1; bytes after 5 are ignored.
-    const auto pointer = SpriteSheet::loadImageDescriptor(kDescriptor, 0, 1);
+    const auto pointer = SpriteSheet::loadImageDescriptor(gametest::testGame(), kDescriptor, 0, 1);
     EXPECT_EQ(static_cast<std::uint32_t>(pixel(pointer, 0, 0)), 0xFF00FF00u);
 }
 
 TEST_F(Sprites, BadSelectorsDescriptorsAndEntriesAreIndexErrors) {
     writePacks({});
-    EXPECT_THROW(SpriteSheet::loadImageVariant(kTwoByOne, 2, 0, 1), ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageVariant(kTwoByOne, 253, 0, 1), ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageVariant(kTwoByOne, 0x300, 0, 1), ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageDescriptor(kBadSelector, 0, 1), ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageDescriptor(kShortDescriptor, 0, 1), ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageVariant(kTruncatedPixels, 0, 0, 1), ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageVariant(kDirect, SpriteSheet::PALETTE_RGBA, 0, 1),  // 6 bytes, 8 needed
+    EXPECT_THROW(SpriteSheet::loadImageVariant(gametest::testGame(), kTwoByOne, 2, 0, 1), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadImageVariant(gametest::testGame(), kTwoByOne, 253, 0, 1), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadImageVariant(gametest::testGame(), kTwoByOne, 0x300, 0, 1), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadImageDescriptor(gametest::testGame(), kBadSelector, 0, 1), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadImageDescriptor(gametest::testGame(), kShortDescriptor, 0, 1), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadImageVariant(gametest::testGame(), kTruncatedPixels, 0, 0, 1), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadImageVariant(gametest::testGame(), kDirect, SpriteSheet::PALETTE_RGBA, 0, 1),  // 6 bytes, 8 needed
                  ArrayIndexOutOfBoundsException);
-    EXPECT_THROW(SpriteSheet::loadImageDescriptor(0x6FFF0, 0, 1), std::exception);  // beyond the pack
+    EXPECT_THROW(SpriteSheet::loadImageDescriptor(gametest::testGame(), 0x6FFF0, 0, 1), std::exception);  // beyond the pack
 }
 
 TEST_F(Sprites, PlaceholderNeedsNoResources) {
-    const auto p = SpriteSheet::loadImageDescriptor(-1, 0, 1);
+    const auto p = SpriteSheet::loadImageDescriptor(gametest::testGame(), -1, 0, 1);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getWidth(), 1);
     EXPECT_EQ(p->getHeight(), 1);
@@ -188,23 +189,23 @@ TEST_F(Sprites, PlaceholderNeedsNoResources) {
 TEST_F(Sprites, PaletteTableEndingEarlyFailsTheBoot) {
     writePacks({}, false);
     writeRaw(0x60042, Bytes{0, 0, 0, 3, 0, 6, 0, 0});
-    EXPECT_THROW(SpriteSheet::initImages(), java::io::EOFException);
+    EXPECT_THROW(SpriteSheet::initImages(gametest::testGame()), java::io::EOFException);
 }
 
 TEST_F(Sprites, DecodingSharesArraysAndPictureSlots) {
     const auto piece = imagePiece(kTwoByOne, 0, 0, 0);
     writePacks({anim({frame({piece, imagePiece(kTwoByOne, 1, 2, 0)})}),
                 anim({frame({piece, imagePiece(kTwoByOne, 0, 0, 0, 1, 1), imagePiece(kTwoByOne, 0, 0, 0, 0, 5)})})});
-    const auto a = SpriteSheet::loadAnimation(kFirstAnim);
-    EXPECT_EQ(SpriteSheet::loadAnimation(kFirstAnim), a);
-    EXPECT_EQ(SpriteSheet::loadAnimation(-1), nullptr);
-    const auto b = SpriteSheet::loadAnimation(kFirstAnim + 1);
+    const auto a = SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim);
+    EXPECT_EQ(SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim), a);
+    EXPECT_EQ(SpriteSheet::loadAnimation(gametest::testGame(), -1), nullptr);
+    const auto b = SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim + 1);
     // Same variant, same slot; flip 1 and scale 5 are different pictures.
-    const auto& s = SpriteSheet::shared();
+    const auto& s = (*gametest::testGame().sprites);
     ASSERT_EQ(s.images.size(), 4u);
     EXPECT_EQ(s.images[2]->getWidth(), 2);
     EXPECT_EQ(s.images[3]->getWidth(), 10);
-    const auto both = SpriteSheet::loadAnimations(std::vector<std::int32_t>{kFirstAnim, -1, kFirstAnim + 1});
+    const auto both = SpriteSheet::loadAnimations(gametest::testGame(), std::vector<std::int32_t>{kFirstAnim, -1, kFirstAnim + 1});
     EXPECT_EQ(both, (std::vector<SpriteSheet::Animation>{a, nullptr, b}));
     EXPECT_EQ(SpriteSheet::indexOf(std::vector<std::int32_t>{4, 9, 9}, 9), 1);
     EXPECT_EQ(SpriteSheet::indexOf(std::vector<std::int32_t>{4}, 9), -1);
@@ -216,14 +217,14 @@ TEST_F(Sprites, MalformedAnimationsAreRefused) {
     const Bytes zeroDuration = {0x40, 0x0A, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x00, 0x00, 0, 0};
     const Bytes cut = {0x80, 0x20, 0, 0};
     writeRaw(0x70000, zeroDuration);
-    EXPECT_THROW(SpriteSheet::loadAnimation(0x70000), java::lang::IllegalArgumentException);
+    EXPECT_THROW(SpriteSheet::loadAnimation(gametest::testGame(), 0x70000), java::lang::IllegalArgumentException);
     writeRaw(0x70000, cut);
-    EXPECT_THROW(SpriteSheet::loadAnimation(0x70000), ArrayIndexOutOfBoundsException);
+    EXPECT_THROW(SpriteSheet::loadAnimation(gametest::testGame(), 0x70000), ArrayIndexOutOfBoundsException);
 }
 
 TEST_F(Sprites, SpriteWithoutAnimation) {
     SpriteSheet s;
-    s.create(nullptr, true);
+    s.create(gametest::testGame(), nullptr, true);
     s.update(100);
     EXPECT_TRUE(s.isDone());
     EXPECT_EQ(s.getFrameData(), -1);
@@ -238,7 +239,7 @@ protected:
     void SetUp() override {
         Sprites::SetUp();
         writePacks({anim({frame({}, 10), frame({}, 20), frame({}, 30), frame({}, 40)}), anim({frame({})})});
-        sprite.create(SpriteSheet::loadAnimation(kFirstAnim), true);
+        sprite.create(gametest::testGame(), SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim), true);
     }
     SpriteSheet sprite;
 };
@@ -276,7 +277,7 @@ TEST_F(Playback, TwoLoopsEndOnTheLastFrame) {
 }
 
 TEST_F(Playback, UntimedNeverAdvances) {
-    sprite.init(SpriteSheet::loadAnimations(std::vector<std::int32_t>{kFirstAnim, kFirstAnim + 1}), false);
+    sprite.init(gametest::testGame(), SpriteSheet::loadAnimations(gametest::testGame(), std::vector<std::int32_t>{kFirstAnim, kFirstAnim + 1}), false);
     sprite.setAnimation(1, 1, false);
     EXPECT_EQ(sprite.getFrameDuration(), 32767);
     sprite.update(32766);
@@ -299,7 +300,7 @@ TEST_F(Sprites, DrawsEveryElementKindAtTheReferencePoint) {
                      frame({}, 70, 0)},
                     1, 1)});
     SpriteSheet s;
-    s.create(SpriteSheet::loadAnimation(kFirstAnim), true);
+    s.create(gametest::testGame(), SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim), true);
     const auto px = drawn(s, 5, 5);  // reference (1, 1): origin at (4, 4)
     EXPECT_EQ(at(px, 4, 4), 0xFF0000);                                         // picture pixel 0
     EXPECT_EQ(at(px, 5, 4), 0);                                                // its clear pixel
@@ -334,10 +335,10 @@ TEST_F(Sprites, EllipseRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rx) + "x" + std::to_string(c.ry));
-        game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
+        gametest::testGame().sprites = std::make_shared<SpriteSheet::Shared>();
         writePacks({anim({frame({shape(4, 0xFFFFFF, {8, 8, c.rx, c.ry})})})});
         SpriteSheet s;
-        s.create(SpriteSheet::loadAnimation(kFirstAnim), true);
+        s.create(gametest::testGame(), SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim), true);
         const auto px = drawn(s, 0, 0);
         std::vector<int> widths;
         for (int y = 0; y < 16; ++y) {
@@ -355,10 +356,10 @@ TEST_F(Sprites, EllipseRows) {
         EXPECT_EQ(widths, c.widths);
     }
     // Huge radii finish quickly and stay inside the clip.
-    game::Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
+    gametest::testGame().sprites = std::make_shared<SpriteSheet::Shared>();
     writePacks({anim({frame({shape(4, 0xFFFFFF, {8, 8, 30000, 30000})})})});
     SpriteSheet s;
-    s.create(SpriteSheet::loadAnimation(kFirstAnim), true);
+    s.create(gametest::testGame(), SpriteSheet::loadAnimation(gametest::testGame(), kFirstAnim), true);
     EXPECT_EQ(at(drawn(s, 0, 0), 0, 0), 0xFFFFFF);
 }
 

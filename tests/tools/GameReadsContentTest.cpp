@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "support/TestGame.h"
 #include "Data.h"
 #include "game/Game.h"
 #include "game/MainCanvas.h"
@@ -28,11 +29,11 @@ protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
-        game::Game::startFresh();
+        gametest::freshGame();
         data_ = content::DataSet::load(".");
     }
     void TearDown() override {
-        game::Game::startFresh();
+        gametest::freshGame();
         ASSERT_EQ(chdir(previous_), 0);
     }
     char previous_[4096] = {};
@@ -48,9 +49,9 @@ TEST_F(InResourceDir, EveryEntryAndTextReadsTheSame) {
             const std::int32_t id = PackFile::idOf(number, i);
             const auto e = pack.entry(i);
             if (texts) {
-                EXPECT_EQ(MainCanvas::text(id), game::format::TextEntry::decode(e)) << i;
+                EXPECT_EQ(gametest::testGame().resources->text(id), game::format::TextEntry::decode(e)) << i;
             } else {
-                const auto bytes = MainCanvas::resourceBytes(id);
+                const auto bytes = gametest::testGame().resources->bytes(id);
                 ASSERT_TRUE(bytes.has_value());
                 EXPECT_EQ(*bytes, std::vector<std::uint8_t>(e.begin(), e.end())) << content::hexId(id);
             }
@@ -58,7 +59,7 @@ TEST_F(InResourceDir, EveryEntryAndTextReadsTheSame) {
         }
     }
     EXPECT_GT(entries, 900);
-    EXPECT_EQ(MainCanvas::text(-2), "");
+    EXPECT_EQ(gametest::testGame().resources->text(-2), "");
 }
 
 TEST_F(InResourceDir, PicturesAnimationsFontsAndMapsDecode) {
@@ -71,7 +72,7 @@ TEST_F(InResourceDir, PicturesAnimationsFontsAndMapsDecode) {
             const std::string kind = content::sniffKind(name, pack.entry(i));
             SCOPED_TRACE(content::hexId(id));
             if (kind == "png") {
-                const auto image = MainCanvas::loadImage(id);
+                const auto image = gametest::testGame().resources->image(id);
                 ASSERT_NE(image, nullptr);
                 EXPECT_GT(image->getWidth(), 0);
                 ++pngs;
@@ -89,7 +90,7 @@ TEST_F(InResourceDir, PicturesAnimationsFontsAndMapsDecode) {
     EXPECT_EQ(pngs, 13);  // nine fixed pictures and four of the story
     EXPECT_EQ(anims, 162 + 4 + 19 * 4);  // the fixed ids, the barrier, front overlay, results crab and bonus object, the menu item sprites
     EXPECT_EQ(fonts, 4);
-    const auto levels = MainCanvas::resourceBytes(0x10002);
+    const auto levels = gametest::testGame().resources->bytes(0x10002);
     ASSERT_TRUE(levels.has_value());
     for (int map = 0; map < game::format::LevelFile::mapCount(*levels); ++map) EXPECT_NO_THROW(game::format::LevelFile::read(*levels, map)) << map;
 }
@@ -101,27 +102,27 @@ TEST_F(InResourceDir, EveryStageMapLoadsThroughTheGameLoader) {
     using game::world::LevelLoader;
     std::ostringstream out;
     platform::Console::redirect(&out, nullptr);
-    game::Game::current().newWorld();
-    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
-    EXPECT_EQ(game::Game::current().world.levelParams.size(), 24u);
-    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
-    const auto table = game::Game::current().world.levelTable;
+    gametest::testGame().newWorld();
+    LevelLoader::loadLevel(gametest::testGame(), LevelLoader::kHeaderMap, true, LevelLoader::NO_PAD);
+    EXPECT_EQ(gametest::testGame().world.levelParams.size(), 24u);
+    LevelLoader::loadLevel(gametest::testGame(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
+    const auto table = gametest::testGame().world.levelTable;
     int loaded = 0;
     for (int level = 1; level <= 27; ++level) {
         const auto& row = table[static_cast<std::size_t>(level)];
-        EXPECT_NO_THROW(LevelLoader::loadLevel(game::Game::current(), row[0], false, LevelLoader::PAD_BELOW)) << level;
-        EXPECT_GE(game::Game::current().world.mapCols, 21);
-        if (!game::Game::current().world.bonusLevel) {
-            EXPECT_NO_THROW(LevelLoader::loadLevel(game::Game::current(), row[1], false, LevelLoader::PAD_ABOVE)) << level;
-            EXPECT_GT(GameWorld::placedTargets(game::Game::current()), 0) << level;
-            GameWorld::resetStats(game::Game::current());
+        EXPECT_NO_THROW(LevelLoader::loadLevel(gametest::testGame(), row[0], false, LevelLoader::PAD_BELOW)) << level;
+        EXPECT_GE(gametest::testGame().world.mapCols, 21);
+        if (!gametest::testGame().world.bonusLevel) {
+            EXPECT_NO_THROW(LevelLoader::loadLevel(gametest::testGame(), row[1], false, LevelLoader::PAD_ABOVE)) << level;
+            EXPECT_GT(GameWorld::placedTargets(gametest::testGame()), 0) << level;
+            GameWorld::resetStats(gametest::testGame());
         }
         ++loaded;
     }
     platform::Console::redirect(nullptr, nullptr);
     EXPECT_EQ(loaded, 27);
     EXPECT_EQ(out.str(), "");
-    game::Game::current().newWorld();
+    gametest::testGame().newWorld();
 }
 
 }  // namespace

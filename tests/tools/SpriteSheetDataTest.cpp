@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/TestGame.h"
 #include "Data.h"
 #include "game/Game.h"
 #include "game/MainCanvas.h"
@@ -21,12 +22,12 @@ protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
-        game::Game::startFresh();
+        gametest::freshGame();
         data_ = content::DataSet::load(".");
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(gametest::testGame());
     }
     void TearDown() override {
-        game::Game::startFresh();
+        gametest::freshGame();
         ASSERT_EQ(chdir(previous_), 0);
     }
     char previous_[4096] = {};
@@ -45,7 +46,7 @@ TEST_F(SpritesOverData, EveryAnimationDecodesAndDrawsEveryFrame) {
             const std::int32_t id = PackFile::idOf(number, i);
             SCOPED_TRACE(content::hexId(id));
             SpriteSheet sprite;
-            ASSERT_NO_THROW(sprite.create(SpriteSheet::loadAnimation(id), true));
+            ASSERT_NO_THROW(sprite.create(gametest::testGame(), SpriteSheet::loadAnimation(gametest::testGame(), id), true));
             const auto& a = *sprite.getCurrentAnimation();
             for (int f = 0; f < a[4]; ++f) {
                 sprite.setFrame(f);
@@ -55,9 +56,9 @@ TEST_F(SpritesOverData, EveryAnimationDecodesAndDrawsEveryFrame) {
         }
     }
     EXPECT_EQ(anims, 162 + 4 + 19 * 4);  // the fixed ids, the barrier, front overlay, results crab and bonus object, the menu item sprites
-    EXPECT_FALSE(SpriteSheet::shared().images.empty());
+    EXPECT_FALSE(gametest::testGame().sprites->images.empty());
     for (std::int32_t d : {0x60039, 0x30095, 0x3009E, 0x60012}) {
-        EXPECT_NO_THROW(SpriteSheet::loadImageDescriptor(d, 0, 1)) << content::hexId(d);
+        EXPECT_NO_THROW(SpriteSheet::loadImageDescriptor(gametest::testGame(), d, 0, 1)) << content::hexId(d);
     }
 }
 

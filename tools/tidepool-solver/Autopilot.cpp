@@ -8,6 +8,7 @@
 #include "GameSnapshot.h"
 #include "TarvokinEmu/Emulator.h"
 #include "TarvokinEmu/Launch.h"
+#include "RunningGame.h"
 #include "game/Brindle.h"
 #include "game/GameMidlet.h"
 #include "game/MainCanvas.h"
@@ -56,20 +57,20 @@ struct Clock {
 // What a launch in the crash stage is worth: targets (and hits on the
 // roaming target) first, then the score.
 std::int64_t crashWorth() {
-    const GameWorld::State& w = game::Game::current().world;
+    const GameWorld::State& w = runningGame().world;
     const int hits = w.finale.roaming ? w.finale.hitsAtStart - w.finale.hitsLeft : 0;
-    return (static_cast<std::int64_t>(GameWorld::destroyedTargets(game::Game::current())) + hits) * 1000000 + CrashStage::computeScore(game::Game::current());
+    return (static_cast<std::int64_t>(GameWorld::destroyedTargets(runningGame())) + hits) * 1000000 + CrashStage::computeScore(runningGame());
 }
 
 // What a drop in the swing stage is worth: bonus objects broken, a launch
 // banked, its power-ups.
 int swingWorth(int bankedBefore, int bonusBefore) {
-    int worth = (GameWorld::destroyedBonus(game::Game::current()) - bonusBefore) * 1000;
-    if (game::Game::current().launchBank.banked > bankedBefore) {
+    int worth = (GameWorld::destroyedBonus(runningGame()) - bonusBefore) * 1000;
+    if (runningGame().launchBank.banked > bankedBefore) {
         worth += 100;
-        const auto i = static_cast<std::size_t>(game::Game::current().launchBank.banked - 1);
-        if (i < game::Game::current().launchBank.smash.size() && game::Game::current().launchBank.smash[i]) worth += 10;
-        if (i < game::Game::current().launchBank.aims.size()) worth += 10 * game::Game::current().launchBank.aims[i];
+        const auto i = static_cast<std::size_t>(runningGame().launchBank.banked - 1);
+        if (i < runningGame().launchBank.smash.size() && runningGame().launchBank.smash[i]) worth += 10;
+        if (i < runningGame().launchBank.aims.size()) worth += 10 * runningGame().launchBank.aims[i];
     }
     return worth;
 }
@@ -109,8 +110,8 @@ void Autopilot::lookFrame(bool press, bool release) {
         key.pressed = press;
         session_.launch().emulator().keyEvent(key);
     }
-    game::MainCanvas::deliverInput();
-    if (game::GameMidlet* game = game::GameMidlet::instance()) game->tick(game::Game::current().machine.frameMs);
+    game::MainCanvas::deliverInput(runningGame());
+    if (game::GameMidlet* app = game::GameMidlet::instance()) app->tick(app->game().machine.frameMs);
     if (out_) out_->statesTried++;
 }
 
@@ -127,17 +128,17 @@ int Autopilot::lookAhead(const std::vector<int>& taps, int limit, const std::fun
 // ---- the swing stage ----
 
 void Autopilot::swingChoice() {
-    const SwingStage::State& s = game::Game::current().swing;
-    if (s.swingPhase != SwingStage::PLAY || s.hidden || !SwingStage::batAtRest(game::Game::current())) return;
+    const SwingStage::State& s = runningGame().swing;
+    if (s.swingPhase != SwingStage::PLAY || s.hidden || !SwingStage::batAtRest(runningGame())) return;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    const int banked = game::Game::current().launchBank.banked, bonus = GameWorld::destroyedBonus(game::Game::current());
-    const bool powerUps = (SwingStage::unlocks(game::Game::current()) & (SwingStage::kUnlockSmashTarget | SwingStage::kUnlockAimTarget)) != 0;
-    const int enough = SwingStage::bonusLevel(game::Game::current()) ? 1 << 30 : 100 + (powerUps ? 10 : 0);
+    const int banked = runningGame().launchBank.banked, bonus = GameWorld::destroyedBonus(runningGame());
+    const bool powerUps = (SwingStage::unlocks(runningGame()) & (SwingStage::kUnlockSmashTarget | SwingStage::kUnlockAimTarget)) != 0;
+    const int enough = SwingStage::bonusLevel(runningGame()) ? 1 << 30 : 100 + (powerUps ? 10 : 0);
     int best = -1, bestWorth = 0;
     for (int k = 0; k < kSwingWindow; ++k) {
         const GameSnapshot here = GameSnapshot::capture();
-        lookAhead({0}, kSwingFlight, [&](int f) { return f > 1 && game::Game::current().swing.hidden; });
+        lookAhead({0}, kSwingFlight, [&](int f) { return f > 1 && runningGame().swing.hidden; });
         const int worth = swingWorth(banked, bonus);
         here.restore();
         if (worth > bestWorth) best = k, bestWorth = worth;
@@ -161,13 +162,13 @@ void Autopilot::swingChoice() {
 // ---- the crash stage ----
 
 void Autopilot::crashChoice() {
-    const CrashStage::State& s = game::Game::current().crash;
-    const GameWorld::State& w = game::Game::current().world;
+    const CrashStage::State& s = runningGame().crash;
+    const GameWorld::State& w = runningGame().world;
     if (s.phase != CrashStage::PLAY || w.character.launchMode != CrashStage::RUN_UP) return;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    const int launch = CrashStage::launchIndex(game::Game::current());
-    auto launchOver = [&](int) { return CrashStage::launchIndex(game::Game::current()) != launch || s.phase != CrashStage::PLAY; };
+    const int launch = CrashStage::launchIndex(runningGame());
+    auto launchOver = [&](int) { return CrashStage::launchIndex(runningGame()) != launch || s.phase != CrashStage::PLAY; };
     int best = -1;
     std::int64_t bestWorth = -1;
     for (int k = 0; k < kTakeOffWindow; k += kTakeOffStride) {
@@ -175,7 +176,7 @@ void Autopilot::crashChoice() {
         bool ignored = false;
         lookAhead({0}, kLaunchLimit, [&](int f) {
             // FIRE that did not make it take off: not a candidate.
-            ignored = f > 4 && w.character.launchMode == CrashStage::RUN_UP && CrashStage::launchIndex(game::Game::current()) == launch;
+            ignored = f > 4 && w.character.launchMode == CrashStage::RUN_UP && CrashStage::launchIndex(runningGame()) == launch;
             return ignored || launchOver(f);
         });
         const std::int64_t worth = ignored ? -1 : crashWorth();
@@ -188,7 +189,7 @@ void Autopilot::crashChoice() {
     out_->searchMs += clock.ms();
     trace("launch " + std::to_string(launch) + ": take-off in " + std::to_string(best) + " frames, worth " +
           std::to_string(bestWorth) + " (goal " + std::to_string(w.targetCount) + " of " +
-          std::to_string(GameWorld::placedTargets(game::Game::current())) + " targets)");
+          std::to_string(GameWorld::placedTargets(runningGame())) + " targets)");
     if (best >= 0) {
         tap("Return", best);
         waitUntil_ = session_.framesRun() + best + 3;
@@ -201,16 +202,16 @@ void Autopilot::crashChoice() {
 // turns, FIRE again sends it. Tried at a few hang frames and every few
 // aim frames, against flying on as it is.
 void Autopilot::aimChoice() {
-    const CrashStage::State& s = game::Game::current().crash;
-    const GameWorld::State& w = game::Game::current().world;
-    const int launch = CrashStage::launchIndex(game::Game::current());
+    const CrashStage::State& s = runningGame().crash;
+    const GameWorld::State& w = runningGame().world;
+    const int launch = CrashStage::launchIndex(runningGame());
     if (s.phase != CrashStage::PLAY || w.character.launchMode != CrashStage::AIRBORNE || aimLaunch_ == launch ||
-        !CrashStage::hasAimCharge(game::Game::current()))
+        !CrashStage::hasAimCharge(runningGame()))
         return;
     aimLaunch_ = launch;
     Clock clock;
     const GameSnapshot base = GameSnapshot::capture();
-    auto launchOver = [&](int) { return CrashStage::launchIndex(game::Game::current()) != launch || s.phase != CrashStage::PLAY; };
+    auto launchOver = [&](int) { return CrashStage::launchIndex(runningGame()) != launch || s.phase != CrashStage::PLAY; };
     lookAhead({}, kLaunchLimit, launchOver);
     std::int64_t bestWorth = crashWorth();
     std::vector<int> best;
@@ -231,12 +232,14 @@ void Autopilot::aimChoice() {
 // ---- everything else: menus, level select, panels ----
 
 void Autopilot::navigate(int level) {
+    // Nothing to do before the application runs.
+    if (!game::GameMidlet::instance()) return;
     const int state = gameState();
-    auto& progress = game::Game::current().progress;
+    auto& progress = runningGame().progress;
     switch (state) {
     case flow::STATE_MENU:
         // The sound question: no (the right softkey); every other menu: its first item.
-        tap(game::Game::current().machine.menuId == 1 ? "BackSpace" : "Return");
+        tap(runningGame().machine.menuId == 1 ? "BackSpace" : "Return");
         break;
     case flow::STATE_SPLASH:
     case flow::STATE_INTRO:
@@ -254,7 +257,7 @@ void Autopilot::navigate(int level) {
         tap(progress.selectedLevel == level ? "Return" : "Right");
         break;
     case flow::STATE_SWING_STAGE: {
-        const int phase = game::Game::current().swing.swingPhase;
+        const int phase = runningGame().swing.swingPhase;
         if (phase == SwingStage::FAILED) {
             tap("Return");
         } else if (phase == SwingStage::BONUS_RESULTS) {
@@ -264,7 +267,7 @@ void Autopilot::navigate(int level) {
         break;
     }
     case flow::STATE_CRASH_STAGE: {
-        const CrashStage::State& s = game::Game::current().crash;
+        const CrashStage::State& s = runningGame().crash;
         if (s.phase == CrashStage::RESULTS && s.resultsReady) tap("Return");
         if (s.phase == CrashStage::FAILED && s.failTimer > 500) tap("Return");
         break;
@@ -294,9 +297,9 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
         if (state == flow::STATE_SWING_STAGE && lastStage_ != state) {
             ++out.attempts;
             played = true;
-            if (seeded_) game::Game::current().world.random.seed = seed_;
+            if (seeded_) runningGame().world.random.seed = seed_;
         }
-        if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = game::Game::current().launchBank.banked;
+        if (state == flow::STATE_CRASH_STAGE && lastStage_ != state) out.launchesBanked = runningGame().launchBank.banked;
         if (state == flow::STATE_SWING_STAGE || state == flow::STATE_CRASH_STAGE || state == flow::STATE_LEVEL_SELECT)
             lastStage_ = state;
         if (stop && stop()) {
@@ -304,7 +307,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
             return true;
         }
         if (played && state == flow::STATE_LEVEL_SELECT &&
-            game::Game::current().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
+            runningGame().progress.levelGrade[static_cast<std::size_t>(level)] >= 2) {
             out.finished = true;
             break;
         }
@@ -318,7 +321,7 @@ bool Autopilot::play(int level, LevelOutcome& out, int frameBudget, const std::f
         }
         if (!realFrame()) break;
     }
-    out.grade = game::Game::current().progress.levelGrade[static_cast<std::size_t>(level)];
+    out.grade = runningGame().progress.levelGrade[static_cast<std::size_t>(level)];
     out.frames = session_.framesRun() - start;
     out_ = nullptr;
     return stop ? false : out.finished;
@@ -329,7 +332,7 @@ bool Autopilot::settleInLevelSelect(int quiet, int frameBudget) {
     int stillSince = -1;
     while (session_.framesRun() - start < frameBudget) {
         const int state = gameState();
-        if (state == flow::STATE_LEVEL_SELECT && game::Game::current().machine.nextState == -1 && taps_.empty()) {
+        if (state == flow::STATE_LEVEL_SELECT && runningGame().machine.nextState == -1 && taps_.empty()) {
             if (stillSince < 0) stillSince = session_.framesRun();
             if (session_.framesRun() - stillSince >= quiet) return true;
         } else {

@@ -1,5 +1,6 @@
 #include "GameSnapshot.h"
 
+#include "RunningGame.h"
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 
@@ -9,15 +10,15 @@ using game::MainCanvas;
 
 GameSnapshot GameSnapshot::capture() {
     GameSnapshot s;
-    s.game_ = game::Game::current();
+    s.game_ = runningGame();
     s.published_ = game::Brindle::currentState();
     return s;
 }
 
 void GameSnapshot::restore() const {
-    game::Game::current() = game_;
+    runningGame() = game_;
     // Input a look-ahead left undelivered is dropped with it.
-    if (MainCanvas* canvas = MainCanvas::instance()) (void)canvas->input().take();
+    if (MainCanvas* canvas = runningGame().canvas.canvas.get()) (void)canvas->input().take();
     game::Brindle::publishState(published_);
 }
 

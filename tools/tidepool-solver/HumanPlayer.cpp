@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "RunningGame.h"
 #include "game/Brindle.h"
 #include "game/flow/GameStates.h"
 #include "game/flow/LoadingScreen.h"
@@ -40,9 +41,9 @@ bool swingOver(int phase) {
 
 // What a launch has won so far: targets and hits on the roaming target.
 int launchTargets() {
-    const GameWorld::State& w = game::Game::current().world;
+    const GameWorld::State& w = runningGame().world;
     const int hits = w.finale.roaming ? w.finale.hitsAtStart - w.finale.hitsLeft : 0;
-    return GameWorld::destroyedTargets(game::Game::current()) + hits;
+    return GameWorld::destroyedTargets(runningGame()) + hits;
 }
 
 }  // namespace
@@ -86,16 +87,16 @@ int HumanPlayer::pressOffset(const Plan& plan, HumanHand& hand) const {
 }
 
 HumanPlayer::Plan HumanPlayer::scanDrop() {
-    const SwingStage::State& s = game::Game::current().swing;
+    const SwingStage::State& s = runningGame().swing;
     const GameSnapshot base = GameSnapshot::capture();
-    const bool bonus = SwingStage::bonusLevel(game::Game::current());
+    const bool bonus = SwingStage::bonusLevel(runningGame());
     std::vector<char> banks, breaks;
     for (int k = 0; k < kDropScan; ++k) {
         const GameSnapshot here = GameSnapshot::capture();
-        const int banked = game::Game::current().launchBank.banked, broken = GameWorld::destroyedBonus(game::Game::current());
+        const int banked = runningGame().launchBank.banked, broken = GameWorld::destroyedBonus(runningGame());
         for (int f = 0; f < kDropFlight && !(f > 1 && s.hidden); ++f) pilot_.lookFrame(f == 0, f == 1);
-        banks.push_back(game::Game::current().launchBank.banked > banked);
-        breaks.push_back(GameWorld::destroyedBonus(game::Game::current()) > broken);
+        banks.push_back(runningGame().launchBank.banked > banked);
+        breaks.push_back(GameWorld::destroyedBonus(runningGame()) > broken);
         here.restore();
         pilot_.lookFrame(false, false);
         if (s.hidden || s.swingPhase != SwingStage::PLAY) break;
@@ -108,11 +109,11 @@ HumanPlayer::Plan HumanPlayer::scanDrop() {
 }
 
 HumanPlayer::Plan HumanPlayer::scanTakeOff() {
-    const CrashStage::State& s = game::Game::current().crash;
-    const GameWorld::State& w = game::Game::current().world;
+    const CrashStage::State& s = runningGame().crash;
+    const GameWorld::State& w = runningGame().world;
     const GameSnapshot base = GameSnapshot::capture();
-    const int launch = CrashStage::launchIndex(game::Game::current());
-    auto launchOver = [&] { return CrashStage::launchIndex(game::Game::current()) != launch || s.phase != CrashStage::PLAY; };
+    const int launch = CrashStage::launchIndex(runningGame());
+    auto launchOver = [&] { return CrashStage::launchIndex(runningGame()) != launch || s.phase != CrashStage::PLAY; };
     std::vector<int> targets, scores;
     for (int k = 0; k < kTakeOffScan; k += kTakeOffStride) {
         const GameSnapshot here = GameSnapshot::capture();
@@ -124,7 +125,7 @@ HumanPlayer::Plan HumanPlayer::scanTakeOff() {
             if (f > 4 && !tookOff) break;
         }
         targets.push_back(tookOff ? launchTargets() - before : -1);
-        scores.push_back(tookOff ? CrashStage::computeScore(game::Game::current()) : -1);
+        scores.push_back(tookOff ? CrashStage::computeScore(runningGame()) : -1);
         here.restore();
         for (int f = 0; f < kTakeOffStride && !launchOver() && w.character.launchMode == CrashStage::RUN_UP; ++f)
             pilot_.lookFrame(false, false);
@@ -144,7 +145,7 @@ HumanPlayer::Plan HumanPlayer::scanTakeOff() {
 }
 
 bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
-    const SwingStage::State& s = game::Game::current().swing;
+    const SwingStage::State& s = runningGame().swing;
     int pressIn = -1, releaseIn = -1, waitIn = 0, drops = 0;
     // A missed press leaves the same character falling, and the player may
     // try again: that second look is not a drop of its own, so only each
@@ -154,7 +155,7 @@ bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
         if (Brindle::currentState() != flow::STATE_SWING_STAGE) return false;
         if (swingOver(s.swingPhase)) return true;
         if (pressIn < 0 && releaseIn < 0 && waitIn <= 0 && s.swingPhase == SwingStage::PLAY && !s.hidden && !s.batted &&
-            SwingStage::batAtRest(game::Game::current())) {
+            SwingStage::batAtRest(runningGame())) {
             Plan plan = scanDrop();
             if (s.shotsLeft != lastShotsLeft) {
                 lastShotsLeft = s.shotsLeft;
@@ -177,19 +178,19 @@ bool HumanPlayer::playSwing(HumanHand& hand, std::vector<Window>* windows) {
 }
 
 std::optional<int> HumanPlayer::playCrash(HumanHand& hand, std::vector<Window>* windows) {
-    const CrashStage::State& s = game::Game::current().crash;
-    GameWorld::State& w = game::Game::current().world;
+    const CrashStage::State& s = runningGame().crash;
+    GameWorld::State& w = runningGame().world;
     for (int f = 0; f < kLoadingFrames && Brindle::currentState() != flow::STATE_CRASH_STAGE; ++f) {
         // Look-ahead frames are not drawn, and the loading screen waits to
         // have been seen.
-        if (Brindle::currentState() == flow::STATE_LOADING) game::Game::current().loading.drawn = true;
+        if (Brindle::currentState() == flow::STATE_LOADING) runningGame().loading.drawn = true;
         pilot_.lookFrame(false, false);
     }
     if (Brindle::currentState() != flow::STATE_CRASH_STAGE) return std::nullopt;
     // The same bank always meets the same stage.
-    std::string bank = std::to_string(game::Game::current().launchBank.banked);
-    for (std::size_t i = 0; i < game::Game::current().launchBank.smash.size(); ++i) bank += "/" + std::to_string(game::Game::current().launchBank.smash[i]);
-    for (int aims : game::Game::current().launchBank.aims) bank += "/" + std::to_string(aims);
+    std::string bank = std::to_string(runningGame().launchBank.banked);
+    for (std::size_t i = 0; i < runningGame().launchBank.smash.size(); ++i) bank += "/" + std::to_string(runningGame().launchBank.smash[i]);
+    for (int aims : runningGame().launchBank.aims) bank += "/" + std::to_string(aims);
     w.random.seed = static_cast<std::uint32_t>(HumanHand::mix(static_cast<std::uint64_t>(level_), 0xC4A5));
     int pressIn = -1, releaseIn = -1, waitIn = 0, takeOffs = 0;
     for (int f = 0; f < kCrashFrames; ++f) {
@@ -199,8 +200,8 @@ std::optional<int> HumanPlayer::playCrash(HumanHand& hand, std::vector<Window>* 
             w.character.launchMode == CrashStage::RUN_UP) {
             // Launches that left the level alike meet it alike: the plan is
             // found once for what is broken so far.
-            const std::string key = bank + "," + std::to_string(CrashStage::launchIndex(game::Game::current())) + "," +
-                                    std::to_string(launchTargets()) + "," + std::to_string(CrashStage::computeScore(game::Game::current()));
+            const std::string key = bank + "," + std::to_string(CrashStage::launchIndex(runningGame())) + "," +
+                                    std::to_string(launchTargets()) + "," + std::to_string(CrashStage::computeScore(runningGame()));
             auto found = takeOffPlans_.find(key);
             if (found == takeOffPlans_.end()) found = takeOffPlans_.emplace(key, scanTakeOff()).first;
             Window window = found->second.window;
@@ -223,13 +224,13 @@ HumanPlayer::Attempt HumanPlayer::attempt(std::uint32_t worldSeed, HumanHand& ha
     Attempt a;
     if (!start_) return a;
     start_->restore();
-    game::Game::current().world.random.seed = worldSeed;
+    runningGame().world.random.seed = worldSeed;
     const bool swung = playSwing(hand, windows);
-    const SwingStage::State& s = game::Game::current().swing;
-    a.banked = game::Game::current().launchBank.banked;
+    const SwingStage::State& s = runningGame().swing;
+    a.banked = runningGame().launchBank.banked;
     if (!swung || s.swingPhase == SwingStage::FAILED) return a;
-    if (SwingStage::bonusLevel(game::Game::current())) {
-        a.pearls = SwingStage::bonusStars(game::Game::current());
+    if (SwingStage::bonusLevel(runningGame())) {
+        a.pearls = SwingStage::bonusStars(runningGame());
         a.passed = a.pearls >= 1;
         return a;
     }

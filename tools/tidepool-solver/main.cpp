@@ -26,6 +26,7 @@
 #include "HumanHand.h"
 #include "HumanPlayer.h"
 #include "TarvokinEmu/Launch.h"
+#include "RunningGame.h"
 #include "game/Brindle.h"
 #include "game/format/ProgressRecord.h"
 
@@ -139,7 +140,7 @@ int level(int number, int unlocks, std::optional<std::uint32_t> seed, const std:
     // Every level open and the level in question not finished, with the
     // unlocks asked for.
     pilot.onLevelSelect([&] {
-        auto& p = game::Game::current().progress;
+        auto& p = solver::runningGame().progress;
         for (int l = 1; l <= kLevels; ++l) p.levelGrade[static_cast<std::size_t>(l)] = l == number ? 1 : 2;
         p.unlockMask = unlocks;
         p.unlockCount = std::popcount(static_cast<unsigned>(unlocks));
@@ -200,7 +201,7 @@ struct HumanSession {
     HumanSession(int number, int unlocks, double sigmaMs)
         : dir(freshDataDir("human")), session(sessionOptions(dir)), pilot(session), player(pilot, number, sigmaMs) {
         pilot.onLevelSelect([number, unlocks] {
-            auto& p = game::Game::current().progress;
+            auto& p = solver::runningGame().progress;
             for (int l = 1; l <= kLevels; ++l) p.levelGrade[static_cast<std::size_t>(l)] = l == number ? 1 : 2;
             p.unlockMask = unlocks;
             p.unlockCount = std::popcount(static_cast<unsigned>(unlocks));

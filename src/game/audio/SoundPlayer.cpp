@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "game/Game.h"
-#include "game/MainCanvas.h"
 #include "javax/microedition/media/Manager.h"
 #include "javax/microedition/media/MediaException.h"
 #include "javax/microedition/media/Player.h"
@@ -23,7 +22,9 @@ public:
 };
 }  // namespace
 
-SoundPlayer::State& SoundPlayer::state() { return Game::current().sound; }
+int SoundPlayer::getMusicVolume(const Game& game) { return game.sound.musicVolume; }
+
+int SoundPlayer::getEffectsVolume(const Game& game) { return game.sound.effectsVolume; }
 
 int SoundPlayer::clampVolume(int step) { return std::clamp(step, 0, kMaxVolume); }
 
@@ -46,10 +47,10 @@ void SoundPlayer::closeQuietly(std::shared_ptr<Player>& player) {
     player.reset();
 }
 
-std::shared_ptr<Player> SoundPlayer::createPlayer(int id, int loops, int step) {
-    State& s = state();
+std::shared_ptr<Player> SoundPlayer::createPlayer(Game& game, int id, int loops, int step) {
+    State& s = game.sound;
     if (id == -1) throw javax::microedition::media::MediaException("no sound");
-    const auto file = MainCanvas::resourceBytes(id);
+    const auto file = game.resources->bytes(id);
     const std::string type = contentTypeOf(id);
     std::shared_ptr<Player> player;
     if (s.factory) {
@@ -76,54 +77,54 @@ std::shared_ptr<Player> SoundPlayer::createPlayer(int id, int loops, int step) {
     return player;
 }
 
-bool SoundPlayer::playMusic(int id, int, int) {
-    State& s = state();
+bool SoundPlayer::playMusic(Game& game, int id, int, int) {
+    State& s = game.sound;
     if (s.musicVolume != 0 && id != -1) {
         closeQuietly(s.musicPlayer);
         s.currentMusic = -1;
         try {
-            s.musicPlayer = createPlayer(id, -1, s.musicVolume);
+            s.musicPlayer = createPlayer(game, id, -1, s.musicVolume);
         } catch (const std::exception&) {
         }
         // Remembered even when it failed, so that a volume change tries again.
         s.currentMusic = id;
     }
-    MainCanvas::dropPackCache();
+    game.resources->dropPackCache();
     return true;
 }
 
-void SoundPlayer::stopMusic() {
-    State& s = state();
+void SoundPlayer::stopMusic(Game& game) {
+    State& s = game.sound;
     closeQuietly(s.musicPlayer);
     s.currentMusic = -1;
 }
 
-void SoundPlayer::silenceForThisRun() {
-    const int music = chosenMusicVolume(), effects = chosenEffectsVolume();
-    setMusicVolume(0);
-    setEffectsVolume(0);
-    State& s = state();
+void SoundPlayer::silenceForThisRun(Game& game) {
+    const int music = chosenMusicVolume(game), effects = chosenEffectsVolume(game);
+    setMusicVolume(game, 0);
+    setEffectsVolume(game, 0);
+    State& s = game.sound;
     s.keptMusicVolume = music;
     s.keptEffectsVolume = effects;
 }
 
-int SoundPlayer::chosenMusicVolume() {
-    const State& s = state();
+int SoundPlayer::chosenMusicVolume(const Game& game) {
+    const State& s = game.sound;
     return s.keptMusicVolume >= 0 ? s.keptMusicVolume : s.musicVolume;
 }
 
-int SoundPlayer::chosenEffectsVolume() {
-    const State& s = state();
+int SoundPlayer::chosenEffectsVolume(const Game& game) {
+    const State& s = game.sound;
     return s.keptEffectsVolume >= 0 ? s.keptEffectsVolume : s.effectsVolume;
 }
 
-void SoundPlayer::setMusicVolume(int step) {
-    State& s = state();
+void SoundPlayer::setMusicVolume(Game& game, int step) {
+    State& s = game.sound;
     s.keptMusicVolume = -1;
     step = clampVolume(step);
     if (step == 0) {
         s.musicVolume = 0;
-        stopMusic();
+        stopMusic(game);
         return;
     }
     s.musicVolume = step;
@@ -132,13 +133,13 @@ void SoundPlayer::setMusicVolume(int step) {
     closeQuietly(s.musicPlayer);
     if (s.currentMusic == -1) return;
     try {
-        s.musicPlayer = createPlayer(s.currentMusic, -1, step);
+        s.musicPlayer = createPlayer(game, s.currentMusic, -1, step);
     } catch (const std::exception&) {
     }
 }
 
-void SoundPlayer::playEffect(int id) {
-    State& s = state();
+void SoundPlayer::playEffect(Game& game, int id) {
+    State& s = game.sound;
     if (id == -1) {
         closeQuietly(s.effectsPlayer);
         return;
@@ -146,47 +147,47 @@ void SoundPlayer::playEffect(int id) {
     if (s.effectsVolume == 0) return;
     closeQuietly(s.effectsPlayer);
     try {
-        s.effectsPlayer = createPlayer(id, 1, s.effectsVolume);
+        s.effectsPlayer = createPlayer(game, id, 1, s.effectsVolume);
     } catch (const std::exception&) {
     }
 }
 
-void SoundPlayer::playSound(int id, int) {
-    if (id != -1) playEffect(id);
+void SoundPlayer::playSound(Game& game, int id, int) {
+    if (id != -1) playEffect(game, id);
 }
 
-void SoundPlayer::stopEffects() { closeQuietly(state().effectsPlayer); }
+void SoundPlayer::stopEffects(Game& game) { closeQuietly(game.sound.effectsPlayer); }
 
-void SoundPlayer::setEffectsVolume(int step) {
-    State& s = state();
+void SoundPlayer::setEffectsVolume(Game& game, int step) {
+    State& s = game.sound;
     s.keptEffectsVolume = -1;
     s.effectsVolume = clampVolume(step);
-    if (s.effectsVolume == 0) stopEffects();
+    if (s.effectsVolume == 0) stopEffects(game);
 }
 
-std::shared_ptr<Player> SoundPlayer::startSound(int id, int loops, int step) {
+std::shared_ptr<Player> SoundPlayer::startSound(Game& game, int id, int loops, int step) {
     if (id == -1) return nullptr;
     try {
-        return createPlayer(id, loops, step);
+        return createPlayer(game, id, loops, step);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-void SoundPlayer::pause() {
-    State& s = state();
+void SoundPlayer::pause(Game& game) {
+    State& s = game.sound;
     if (s.musicPlayer) {
         try {
             s.musicPlayer->stop();
         } catch (const std::exception&) {
         }
     }
-    stopEffects();
+    stopEffects(game);
 }
 
-void SoundPlayer::closeAll() {
-    stopMusic();
-    stopEffects();
+void SoundPlayer::closeAll(Game& game) {
+    stopMusic(game);
+    stopEffects(game);
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@ class PlayerListener;
 
 namespace game {
 
+struct Game;
+
 class SoundPlayer {
 public:
     using Player = javax::microedition::media::Player;
@@ -52,44 +54,43 @@ public:
         PlayerFactory factory;
         std::shared_ptr<javax::microedition::media::PlayerListener> listener;
     };
-    static State& state();
 
     // "audio/mpeg" for the four tunes, "audio/wav" for everything else.
     static const char* contentTypeOf(int id);
 
     // Starts tune id looping on the music channel, replacing what played;
     // nothing with step 0 or id -1. Always true; drops the pack cache.
-    static bool playMusic(int id, int unused1 = -1, int unused2 = 0);
+    static bool playMusic(Game& game, int id, int unused1 = -1, int unused2 = 0);
     // Closes the music player; currentMusic becomes -1.
-    static void stopMusic();
+    static void stopMusic(Game& game);
     // Step 0 stops the music; another step restarts the current tune from
     // its beginning at the new volume. Steps are clamped to 0..5.
-    static void setMusicVolume(int step);
+    static void setMusicVolume(Game& game, int step);
     // Plays sound id once on the effects channel; id -1 silences it.
-    static void playEffect(int id);
+    static void playEffect(Game& game, int id);
     // As playEffect, but id -1 does nothing.
-    static void playSound(int id, int unused = 1);
-    static void stopEffects();
+    static void playSound(Game& game, int id, int unused = 1);
+    static void stopEffects(Game& game);
     // Step 0 also closes the effects player. Clamped to 0..5.
-    static void setEffectsVolume(int step);
+    static void setEffectsVolume(Game& game, int step);
     // A started player for sound id with the given loop count and volume
     // step, not stored in either channel; null for id -1 or when the sound
     // cannot be played.
-    static std::shared_ptr<Player> startSound(int id, int loops, int step);
+    static std::shared_ptr<Player> startSound(Game& game, int id, int loops, int step);
     // Both channels at 0 for the rest of the run, their steps kept for the
     // settings; setting a channel's volume ends its silence.
-    static void silenceForThisRun();
+    static void silenceForThisRun(Game& game);
     // The step the player chose: the kept one while silenced.
-    static int chosenMusicVolume();
-    static int chosenEffectsVolume();
-    static int getMusicVolume() { return state().musicVolume; }
-    static int getEffectsVolume() { return state().effectsVolume; }
+    static int chosenMusicVolume(const Game& game);
+    static int chosenEffectsVolume(const Game& game);
+    static int getMusicVolume(const Game& game);
+    static int getEffectsVolume(const Game& game);
 
     // Pausing the application: the tune stops (its player is kept), the
     // effect is closed.
-    static void pause();
+    static void pause(Game& game);
     // Leaving the application: both players closed and forgotten.
-    static void closeAll();
+    static void closeAll(Game& game);
 
     static int clampVolume(int step);
 
@@ -97,7 +98,7 @@ private:
     // Created, listened to, prefetched, looped, at volume step x 20 and
     // started. Throws when the sound cannot be read or played; a player
     // that was made but failed later is closed first.
-    static std::shared_ptr<Player> createPlayer(int id, int loops, int step);
+    static std::shared_ptr<Player> createPlayer(Game& game, int id, int loops, int step);
     static void closeQuietly(std::shared_ptr<Player>& player);
 };
 

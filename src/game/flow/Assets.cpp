@@ -26,14 +26,14 @@ void Assets::reportOnce(Game& game, const char* kind, std::int64_t id, const std
 }
 
 std::string Assets::text(Game& game, int id) {
-    if (auto t = MainCanvas::text(id)) return *t;
+    if (auto t = game.resources->text(id)) return *t;
     reportOnce(game, "text", id, "");
     return {};
 }
 
 std::shared_ptr<Assets::Image> Assets::image(Game& game, int id) {
     try {
-        if (auto img = MainCanvas::loadImage(id)) return img;
+        if (auto img = game.resources->image(id)) return img;
         reportOnce(game, "picture", id, "does not decode");
     } catch (const std::exception& e) {
         reportOnce(game, "picture", id, e.what());
@@ -43,8 +43,8 @@ std::shared_ptr<Assets::Image> Assets::image(Game& game, int id) {
 
 std::shared_ptr<Assets::Image> Assets::descriptorImage(Game& game, int id) {
     try {
-        if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
-        return SpriteSheet::loadImageDescriptor(id, 0, 1);
+        if (!game.sprites->palettesLoaded) SpriteSheet::initImages(game);
+        return SpriteSheet::loadImageDescriptor(game, id, 0, 1);
     } catch (const std::exception& e) {
         reportOnce(game, "picture", id, e.what());
     }
@@ -60,14 +60,14 @@ std::shared_ptr<SpriteSheet> Assets::sprite(Game& game, const std::vector<std::i
     for (std::int32_t id : ids) {
         SpriteSheet::Animation a;
         try {
-            a = SpriteSheet::loadAnimation(id);
+            a = SpriteSheet::loadAnimation(game, id);
         } catch (const std::exception& e) {
             reportOnce(game, "animation", id, e.what());
         }
         animations.push_back(std::move(a));
     }
     auto s = std::make_shared<SpriteSheet>();
-    s->init(std::move(animations), forever);
+    s->init(game, std::move(animations), forever);
     return s;
 }
 

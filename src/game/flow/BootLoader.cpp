@@ -36,9 +36,9 @@ constexpr CommandRow kCommands[] = {{0, 46, 0},  {1, 44, 0},  {2, 47, 0},   {5, 
                                     {201, 6, 0}, {202, 42, 0}, {203, 105, 2}, {205, 24, 0}, {CMD_RESUME, 9, 2}};
 }  // namespace
 
-void BootLoader::buildCommandTable() {
-    for (const CommandRow& row : kCommands) MainCanvas::defineCommand(row.command, row.text, row.priority);
-    MainCanvas::setDismissCommands({CMD_OK, CMD_SKIP});
+void BootLoader::buildCommandTable(Game& game) {
+    for (const CommandRow& row : kCommands) MainCanvas::defineCommand(game, row.command, row.text, row.priority);
+    MainCanvas::setDismissCommands(game, {CMD_OK, CMD_SKIP});
 }
 
 void BootLoader::bootStep(Game& game, int progress) {
@@ -46,30 +46,30 @@ void BootLoader::bootStep(Game& game, int progress) {
     switch (progress) {
     case 10:
         try {
-            if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
+            if (!game.sprites->palettesLoaded) SpriteSheet::initImages(game);
         } catch (const std::exception& e) {
             platform::Console::println(std::string("Pictures: ") + e.what());
         }
         break;
     case 20: {
-        SavedGame::applySettings(format::Settings{});
+        SavedGame::applySettings(game, format::Settings{});
         const auto settings = SavedGame::loadSettings();
-        if (settings) SavedGame::applySettings(*settings);
-        const auto property = MainCanvas::property(kSettingsProperty);
+        if (settings) SavedGame::applySettings(game, *settings);
+        const auto property = game.resources->property(kSettingsProperty);
         m.settingsFound = settings.has_value() || (property && !property->empty());
-        buildCommandTable();
+        buildCommandTable(game);
         break;
     }
     case 30: Assets::image(game, kCachedPicture); break;
     case 40:
-        TextPanel::initArrows(Assets::sprite(game, {0x300BB, 0x30059}, true), Assets::sprite(game, {0x40010, 0x40025}, true));
+        TextPanel::initArrows(game, Assets::sprite(game, {0x300BB, 0x30059}, true), Assets::sprite(game, {0x40010, 0x40025}, true));
         break;
-    case 60: Brindle::createFonts(); break;
+    case 60: Brindle::createFonts(game); break;
     case 80: MenuPanels::buildSoundQuestion(game); break;
     case 90: {
         State& s = game.boot;
         s.indicators = {Assets::sprite(game, {0x500F9, 0x500FB}, true), Assets::sprite(game, {0x500FA, 0x500FC}, true)};
-        s.spare.setup(TextPanel::MODE_TEXT, 0, 0);
+        s.spare.setup(game, TextPanel::MODE_TEXT, 0, 0);
         s.spare.setStyle(2);
         Popup::create(game);
         break;
@@ -91,7 +91,7 @@ int BootLoader::dataStep(Game& game, int progress) {
         return 50;
     case 50:
         game.progress = SavedGame::loadProgress();
-        MainCanvas::dropPackCache();
+        game.resources->dropPackCache();
         MenuPanels::buildMenus(game, false);
         game.world.unlocks = game.progress.unlockMask;
         return 75;
@@ -100,13 +100,13 @@ int BootLoader::dataStep(Game& game, int progress) {
         State& s = game.boot;
         s.table.assign(kTableSize + 1, 0);
         try {
-            if (auto stream = MainCanvas::resourceStream(kTableEntry))
+            if (auto stream = game.resources->stream(kTableEntry))
                 for (int i = 1; i <= kTableSize; ++i) s.table[static_cast<std::size_t>(i)] = stream->in().readInt();
         } catch (const std::exception& e) {
             platform::Console::println(std::string("Table 0x60043: ") + e.what());
         }
         GameWorld::initWorld(game);
-        Brindle::createFrameSprite();
+        Brindle::createFrameSprite(game);
         return 80;
     }
     default:
@@ -142,8 +142,8 @@ Screen BootLoader::dataScreen() {
     Screen screen;
     screen.enter = [](Game& game) {
         game.machine.loadProgress = 0;
-        MainCanvas::clearSoftkeys();
-        SoundPlayer::stopMusic();
+        MainCanvas::clearSoftkeys(game);
+        SoundPlayer::stopMusic(game);
     };
     screen.update = [](Game& game, int) {
         StateMachine::State& m = game.machine;
@@ -156,16 +156,16 @@ Screen BootLoader::dataScreen() {
 Screen BootLoader::reloadScreen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
         game.machine.loadProgress = 0;
-        MainCanvas::clearSoftkeys();
+        MainCanvas::clearSoftkeys(game);
     };
     screen.update = [](Game& game, int) {
         StateMachine::State& m = game.machine;
         switch (m.loadProgress) {
         case 0: m.loadProgress = 25; break;
         case 25:
-            buildCommandTable();
+            buildCommandTable(game);
             m.loadProgress = 75;
             break;
         case 75:

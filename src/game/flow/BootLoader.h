@@ -42,7 +42,7 @@ public:
     // One data-loader step; returns the next progress.
     static int dataStep(Game& game, int progress);
     // The softkey commands with their labels and priorities.
-    static void buildCommandTable();
+    static void buildCommandTable(Game& game);
     // White screen with a small bar while progress is at most 100.
     static void paintProgress(Game& game, javax::microedition::lcdui::Graphics& g);
 };

@@ -24,8 +24,8 @@ constexpr int kMargin = 48;
 constexpr int kBackground = 0xF7F8E1, kInk = 0x3A2A1A, kTitleInk = 0xB0401A;
 
 // The text of id, or the English one when the texts cannot be read.
-std::string textOr(int id, const char* fallback) {
-    auto t = MainCanvas::text(id);
+std::string textOr(const Game& game, int id, const char* fallback) {
+    auto t = game.resources->text(id);
     return t && !t->empty() ? *t : std::string(fallback);
 }
 
@@ -36,7 +36,7 @@ void quit() {
 
 void DamagedData::watch(Game& game) {
     const StateMachine::State& m = game.machine;
-    if (MainCanvas::resources().failedPacks().empty()) return;
+    if (game.resources->failedPacks().empty()) return;
     if (m.state == STATE_DAMAGED_DATA || m.nextState == STATE_DAMAGED_DATA) return;
     StateMachine::setState(game, STATE_DAMAGED_DATA);
 }
@@ -44,19 +44,19 @@ void DamagedData::watch(Game& game) {
 Screen DamagedData::screen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        SoundPlayer::stopMusic();
-        MainCanvas::clearSoftkeys();
+        SoundPlayer::stopMusic(game);
+        MainCanvas::clearSoftkeys(game);
         // The pack may have failed before the boot built the command table.
-        BootLoader::buildCommandTable();
-        if (!MainCanvas::state().softkeyFont) {
+        BootLoader::buildCommandTable(game);
+        if (!game.canvas.softkeyFont) {
             auto system = std::make_shared<BitmapFont>(
                 Font::getFont(Font::FACE_PROPORTIONAL, Font::STYLE_PLAIN, Font::SIZE_MEDIUM), BitmapFont::kNoOutline);
-            MainCanvas::setSoftkeyFonts(system, system);
+            MainCanvas::setSoftkeyFonts(game, system, system);
         }
-        MainCanvas::setSoftkey(CMD_EXIT, 3);
+        MainCanvas::setSoftkey(game, CMD_EXIT, 3);
     };
     screen.paint = [](Game& game, Graphics& g) {
-        const auto& failures = MainCanvas::resources().failedPacks();
+        const auto& failures = game.resources->failedPacks();
         g.setClip(0, 0, kW, kH);
         g.setColor(kBackground);
         g.fillRect(0, 0, kW, kH);
@@ -67,7 +67,7 @@ Screen DamagedData::screen() {
         title.setTextColour(kTitleInk);
         body.setTextColour(kInk);
         int y = kH / 4;
-        title.drawString(g, textOr(kTitleText, "Damaged game data"), kW / 2, y, Graphics::TOP | Graphics::HCENTER);
+        title.drawString(g, textOr(game, kTitleText, "Damaged game data"), kW / 2, y, Graphics::TOP | Graphics::HCENTER);
         y += title.height() * 2;
         auto paragraph = [&](const std::string& text) {
             for (const std::string& line : TextPanel::wrap(text, body, kW - 2 * kMargin)) {
@@ -76,11 +76,11 @@ Screen DamagedData::screen() {
             }
             y += body.height();
         };
-        paragraph(textOr(kCannotReadText, "The game cannot read its data file:"));
+        paragraph(textOr(game, kCannotReadText, "The game cannot read its data file:"));
         y -= body.height();
         for (const auto& f : failures) paragraph(f.path);
-        paragraph(textOr(kReinstallText, "It is missing or damaged. Please reinstall Tidepool Dash to repair it."));
-        paragraph(textOr(kQuitText, "Press Escape to quit."));
+        paragraph(textOr(game, kReinstallText, "It is missing or damaged. Please reinstall Tidepool Dash to repair it."));
+        paragraph(textOr(game, kQuitText, "Press Escape to quit."));
     };
     // Only the softkey (Escape, Backspace, a click on its label) quits: the
     // Enter that answered the sound question must not end the program.

@@ -160,7 +160,7 @@ void HelpPictures::load(Game& game) {
 
 void HelpPictures::paint(Game& game, Graphics& g, int menu, const TextPanel& p) {
     const int text = p.contentTop() + p.contentHeight();
-    const int top = text + kGap, bottom = kH - MainCanvas::state().softkeyBarHeight - kGap / 2;
+    const int top = text + kGap, bottom = kH - game.canvas.softkeyBarHeight - kGap / 2;
     g.setClip(0, 0, kW, kH);
     switch (menu) {
     case kHelpMenu:

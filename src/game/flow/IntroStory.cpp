@@ -159,9 +159,9 @@ void IntroStory::paint(Game& game, Graphics& g) {
 Screen IntroStory::screen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(CMD_SKIP, 0);
-        SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
+        MainCanvas::clearSoftkeys(game);
+        MainCanvas::setSoftkey(game, CMD_SKIP, 0);
+        SoundPlayer::playMusic(game, SoundPlayer::kMenuMusic);
         game.intro = State{};
     };
     screen.update = [](Game& game, int frameMs) {
@@ -180,7 +180,7 @@ Screen IntroStory::screen() {
     screen.paint = paint;
     screen.key = [](Game& game, int key, int type) {
         if (type == GameMidlet::KEY_COMMAND && key == CMD_SKIP) game.intro.skipped = true;
-        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') turnPage(game);
+        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(game, key) == '5') turnPage(game);
     };
     screen.pointer = [](Game& game, int, int, int type) {
         if (type == GameMidlet::POINTER_PRESS) turnPage(game);

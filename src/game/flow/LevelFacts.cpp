@@ -84,8 +84,8 @@ void LevelFacts::readFile(Game& game, std::span<const std::uint8_t> file) {
 const LevelFacts::Level& LevelFacts::of(Game& game, int level) {
     State& s = game.levelFacts;
     if (!s.read) {
-        const auto bytes = MainCanvas::resourceBytes(kLevelFile);
-        MainCanvas::dropPackCache();
+        const auto bytes = game.resources->bytes(kLevelFile);
+        game.resources->dropPackCache();
         if (bytes) readFile(game, *bytes);
         s.read = true;
     }

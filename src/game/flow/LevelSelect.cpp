@@ -25,10 +25,10 @@ constexpr int kH = MainCanvas::kScreenHeight;
 constexpr int kIconReach = 48;
 
 // The pause menu on the left, so that Escape (the left softkey) opens it.
-void setSoftkeys() {
-    MainCanvas::clearSoftkeys();
-    MainCanvas::setSoftkey(CMD_PAUSE, 1);
-    MainCanvas::setSoftkey(CMD_SELECT_LEVEL, 2);
+void setSoftkeys(Game& game) {
+    MainCanvas::clearSoftkeys(game);
+    MainCanvas::setSoftkey(game, CMD_PAUSE, 1);
+    MainCanvas::setSoftkey(game, CMD_SELECT_LEVEL, 2);
 }
 
 void prepareBrowser(Game& game) {
@@ -46,7 +46,7 @@ void onKey(Game& game, int key, int type) {
     }
     if (type != GameMidlet::KEY_PRESSED) return;
     s.keyPressed = true;
-    switch (MainCanvas::keyToDigit(key)) {
+    switch (MainCanvas::keyToDigit(game, key)) {
     case '4': s.moveRequest = -1; break;
     case '6': s.moveRequest = 1; break;
     case '5': s.fireRequest = true; break;
@@ -137,12 +137,12 @@ Screen LevelSelect::screen() {
     screen.prepareLoad = prepareBrowser;
     screen.loadStep = [](Game& game, int step) { return LevelBrowser::loadStep(game, step, false); };
     screen.enter = [](Game& game) {
-        SavedGame::saveProgress(game.progress);
+        SavedGame::saveProgress(game, game.progress);
         // A notice is due: it loads at once.
         if (awardCheck(game)) return;
         if (game.machine.previousState != STATE_LEVEL_SELECT_INTRO)
-            SoundPlayer::playMusic(SoundPlayer::kLevelSelectMusic);
-        setSoftkeys();
+            SoundPlayer::playMusic(game, SoundPlayer::kLevelSelectMusic);
+        setSoftkeys(game);
         State& s = game.levelSelect;
         s.moveRequest = 0;
         s.fireRequest = false;
@@ -167,8 +167,8 @@ Screen LevelSelect::introScreen() {
     screen.prepareLoad = prepareBrowser;
     screen.loadStep = [](Game& game, int step) { return LevelBrowser::loadStep(game, step, true); };
     screen.enter = [](Game& game) {
-        SoundPlayer::playMusic(SoundPlayer::kLevelSelectMusic);
-        setSoftkeys();
+        SoundPlayer::playMusic(game, SoundPlayer::kLevelSelectMusic);
+        setSoftkeys(game);
         game.levelSelect.keyPressed = false;
     };
     screen.update = [](Game& game, int frameMs) {

@@ -22,8 +22,8 @@ constexpr int kW = MainCanvas::kScreenWidth, kH = MainCanvas::kScreenHeight;
 }
 
 void LoadingScreen::loadThen(Game& game, int target) {
-    SoundPlayer::stopMusic();
-    if (const auto& prepare = StateMachine::screen(target).prepareLoad) prepare(game);
+    SoundPlayer::stopMusic(game);
+    if (const auto& prepare = StateMachine::screen(game, target).prepareLoad) prepare(game);
     State& s = game.loading;
     s.total = kMinFrames;
     s.step = s.extra = s.counter = s.subStep = 0;
@@ -41,7 +41,7 @@ void LoadingScreen::update(Game& game) {
         if (!s.picturePicked) {
             s.picturePicked = true;
             s.picture = SpriteSheet{};
-            if (s.target != STATE_INTRO) s.picture = GameWorld::makeSprite(kPictures[GameWorld::nextRandom(game, 4)], true);
+            if (s.target != STATE_INTRO) s.picture = GameWorld::makeSprite(game, kPictures[GameWorld::nextRandom(game, 4)], true);
         } else {
             s.step++;
             s.counter++;
@@ -49,7 +49,7 @@ void LoadingScreen::update(Game& game) {
         s.picture.update(game.machine.frameMs);
         return;
     }
-    const auto& load = StateMachine::screen(s.target).loadStep;
+    const auto& load = StateMachine::screen(game, s.target).loadStep;
     if (load && !load(game, s.subStep)) {
         s.subStep++;
         s.extra = std::min(s.subStep, kExtraSteps);
@@ -84,8 +84,8 @@ void LoadingScreen::paint(Game& game, Graphics& g) {
 Screen LoadingScreen::screen() {
     Screen screen;
     screen.enter = [](Game& game) {
-        MainCanvas::clearSoftkeys();
-        SoundPlayer::stopMusic();
+        MainCanvas::clearSoftkeys(game);
+        SoundPlayer::stopMusic(game);
     };
     screen.update = [](Game& game, int) { update(game); };
     screen.paint = paint;

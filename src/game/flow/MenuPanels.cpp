@@ -61,49 +61,49 @@ void MenuPanels::finish(Game& game, int menu, int parent, int left, int right) {
     p.setSoftkeyCommand(0, left);
     p.setSoftkeyCommand(1, right);
     s.parents[static_cast<std::size_t>(menu)] = parent;
-    p.layout(kW, kH);
+    p.layout(game, kW, kH);
     p.selectItem(0);
     s.built[static_cast<std::size_t>(menu)] = true;
 }
 
 void MenuPanels::textMenu(Game& game, int menu, int itemCount, int flags, int titleText) {
     TextPanel& p = game.menus.panels[static_cast<std::size_t>(menu)];
-    p.setup(TextPanel::MODE_TEXT, itemCount, flags);
+    p.setup(game, TextPanel::MODE_TEXT, itemCount, flags);
     p.setFonts(font(game, 4), font(game, 1), font(game, 1));
     if (titleText >= 0) p.setTitle(text(game, titleText), nullptr);
 }
 
 // Tall enough that the window (the panel's height less its origin) holds
 // three lines.
-void MenuPanels::placeNotice(TextPanel& p) {
-    p.setBounds(kNoticeMargin, kH / 4, kW - 2 * kNoticeMargin, kH / 2 + kNoticeExtraHeight);
+void MenuPanels::placeNotice(Game& game, TextPanel& p) {
+    p.setBounds(game, kNoticeMargin, kH / 4, kW - 2 * kNoticeMargin, kH / 2 + kNoticeExtraHeight);
 }
 
 // The briefing says more than a notice (name, goal, what is new, the best
 // so far), and as much as its level has: its window fits the text, with a
 // margin round it, and stands about the screen's middle. The window's top
 // lies at 5/3 of the panel's, the text a fixed step below the panel's.
-void MenuPanels::placeBriefing(TextPanel& p) {
+void MenuPanels::placeBriefing(Game& game, TextPanel& p) {
     const int w = kW - 2 * kNoticeMargin;
-    p.setBounds(kNoticeMargin, kBriefingTop, w, kBriefingHeight);
+    p.setBounds(game, kNoticeMargin, kBriefingTop, w, kBriefingHeight);
     const int text = p.contentHeight(), below = kBriefingHeight - p.height();
     const int step = PanelWindow::panelOffset(STATE_BRIEFING).y + p.contentTop();
     const int top = std::clamp(3 * (kH / 2 - (step + text + kBriefingMargin) / 2) / 4, kBriefingTop,
                                3 * (step - kBriefingMargin) / 2);
     const int window = step - 2 * top / 3 + text + kBriefingMargin;
-    p.setBounds(kNoticeMargin, top, w, std::min(window + top + below, kBriefingHeight));
+    p.setBounds(game, kNoticeMargin, top, w, std::min(window + top + below, kBriefingHeight));
 }
 
 void MenuPanels::createNotice(Game& game, int menu, int textId) {
     State& s = game.menus;
     TextPanel& p = s.panels[static_cast<std::size_t>(menu)];
     // Centred lines, kept clear of the window's frame.
-    p.setup(TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS);
+    p.setup(game, TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS);
     if (textId >= 0) staticText(game, p, 1, textId);
     p.setStyle(2);
     p.setSoftkeyCommand(0, CMD_OK);
     p.setFonts(font(game, 0), font(game, 1), font(game, 1));
-    placeNotice(p);
+    placeNotice(game, p);
     p.selectItem(0);
     s.parents[static_cast<std::size_t>(menu)] = -1;
     s.built[static_cast<std::size_t>(menu)] = true;
@@ -113,7 +113,7 @@ void MenuPanels::buildSoundQuestion(Game& game) {
     State& s = game.menus;
     s.screenImages[2] = Assets::descriptorImage(game, kSoundPicture);
     TextPanel& p = s.panels[MENU_SOUND_QUESTION];
-    p.setup(TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
+    p.setup(game, TextPanel::MODE_TEXT, 2, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
     // No ground of its own: it stands on the card the menu screen draws.
     p.setStyle(8);
     p.setFonts(font(game, 0), font(game, 1), font(game, 1));
@@ -121,7 +121,7 @@ void MenuPanels::buildSoundQuestion(Game& game) {
     staticText(game, p, 1, 41);
     p.setSoftkeyCommand(0, CMD_YES);
     p.setSoftkeyCommand(1, CMD_NO);
-    p.layoutAligned(kW, kH, false, false);
+    p.layoutAligned(game, kW, kH, false, false);
     p.selectItem(0);
     s.parents[1] = -1;
     s.built[MENU_SOUND_QUESTION] = true;
@@ -161,7 +161,7 @@ void MenuPanels::buildMenus(Game& game, bool all) {
     State& s = game.menus;
     {
         TextPanel& p = s.panels[MENU_MAIN];
-        p.setup(TextPanel::MODE_LIST, 9, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
+        p.setup(game, TextPanel::MODE_LIST, 9, TextPanel::LAYOUT_CENTRE_ITEMS | TextPanel::LAYOUT_CENTRE_CONTENT);
         if (s.screenImages[3])
             p.setTitle(std::nullopt, s.screenImages[3]);
         else
@@ -181,7 +181,7 @@ void MenuPanels::buildMenus(Game& game, bool all) {
     finish(game, MENU_EXIT_QUESTION, MENU_NONE, CMD_YES, CMD_NO);
     {
         TextPanel& p = s.panels[MENU_OPTIONS];
-        p.setup(TextPanel::MODE_LIST, 10, 3);
+        p.setup(game, TextPanel::MODE_LIST, 10, 3);
         p.setTitle(text(game, 11), nullptr);
         buildOptions(game, p, false);
         finish(game, MENU_OPTIONS, MENU_MAIN, -1, CMD_BACK);
@@ -199,7 +199,7 @@ void MenuPanels::buildMoreMenus(Game& game) {
     State& s = game.menus;
     {
         TextPanel& p = s.panels[MENU_HELP];
-        p.setup(TextPanel::MODE_LIST, 5, TextPanel::LAYOUT_CENTRE_ITEMS);
+        p.setup(game, TextPanel::MODE_LIST, 5, TextPanel::LAYOUT_CENTRE_ITEMS);
         p.setTitle(text(game, 10), nullptr);
         const int titles[] = {81, 84, 82, 83};
         for (int i = 0; i < 4; ++i) action(game, p, i, titles[i], -1, 11 + i);
@@ -236,7 +236,7 @@ void MenuPanels::buildMoreMenus(Game& game) {
     finish(game, MENU_QUIT_LEVEL_QUESTION, MENU_PAUSE, CMD_YES, CMD_NO);
     buildPauseMenu(game);
     syncOptions(game);
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
 }
 
 int MenuPanels::resumeTarget(Game& game) {
@@ -259,7 +259,7 @@ void MenuPanels::buildPauseMenu(Game& game) {
     // Not before the data loader made the menus (the icons need the pictures).
     if (!s.built[MENU_MAIN]) return;
     TextPanel& p = s.panels[MENU_PAUSE];
-    p.setup(TextPanel::MODE_LIST, 10, 3);
+    p.setup(game, TextPanel::MODE_LIST, 10, 3);
     p.setTitle(text(game, 51), nullptr);
     const bool resumable = resumeTarget(game) != STATE_NONE;
     if (resumable) action(game, p, ROW_RESUME, 9, 1, ACT_RESUME);
@@ -282,7 +282,7 @@ void MenuPanels::fullScreenKeyPressed(Game& game) {
 }
 
 void MenuPanels::syncOptions(Game& game) {
-    const int values[] = {SoundPlayer::getMusicVolume(), SoundPlayer::getEffectsVolume(), fullScreenShown(game) ? 1 : 0,
+    const int values[] = {SoundPlayer::getMusicVolume(game), SoundPlayer::getEffectsVolume(game), fullScreenShown(game) ? 1 : 0,
                           ScreenEffects::vibration(game) ? 1 : 0};
     for (int menu : {4, 5}) {
         TextPanel* p = panel(game, menu);

@@ -92,8 +92,8 @@ public:
     static int resumeTarget(Game& game);
 
     // Lays a notice panel out in its place (again, after its text changed).
-    static void placeNotice(TextPanel& p);
-    static void placeBriefing(TextPanel& p);
+    static void placeNotice(Game& game, TextPanel& p);
+    static void placeBriefing(Game& game, TextPanel& p);
 
 private:
     static void buildOptions(Game& game, TextPanel& p, bool pauseMenu);

@@ -42,7 +42,7 @@ void enterMenu(Game& game) {
     StateMachine::State& m = game.machine;
     const int previous = m.previousState;
     if (previous == 14 || previous == STATE_MORE_GAMES || previous == STATE_GRADIENT) {
-        SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
+        SoundPlayer::playMusic(game, SoundPlayer::kMenuMusic);
         m.musicState = StateMachine::MUSIC_PLAYING;
     }
     const int menu = m.pendingMenu != -1 ? m.pendingMenu : m.menuId;
@@ -73,7 +73,7 @@ void paintMenu(Game& game, Graphics& g) {
         MenuBackground::draw(game, g);
     }
     if (TextPanel* p = MenuPanels::panel(game, menu)) {
-        p->draw(g, 0, 0);
+        p->draw(game, g, 0, 0);
         HelpPictures::paint(game, g, menu, *p);
     }
 }
@@ -96,7 +96,7 @@ const std::string& Menus::moreGamesUrl() { return moreGamesPage(); }
 void Menus::setMoreGamesUrl(std::string url) { moreGamesPage() = std::move(url); }
 
 void Menus::saveSettingsNow(Game& game) {
-    SavedGame::saveSettings(SavedGame::currentSettings());
+    SavedGame::saveSettings(game, SavedGame::settingsOf(game));
     game.machine.settingsDirty = false;
 }
 
@@ -167,22 +167,22 @@ void Menus::onItem(Game& game, int menu, int act) {
     case MenuPanels::ACT_LOAD_DATA: StateMachine::setState(game, STATE_LOAD_DATA); break;
     case MenuPanels::ACT_MUSIC: {
         if (!p) break;
-        SoundPlayer::setMusicVolume(p->itemValue(MenuPanels::ROW_MUSIC));
+        SoundPlayer::setMusicVolume(game, p->itemValue(MenuPanels::ROW_MUSIC));
         // The preview: the effect at the music's volume (not with effects off).
-        const int effects = SoundPlayer::getEffectsVolume();
+        const int effects = SoundPlayer::getEffectsVolume(game);
         if (effects != 0) {
-            SoundPlayer::setEffectsVolume(SoundPlayer::getMusicVolume());
-            SoundPlayer::playSound(kVolumePreview, 1);
+            SoundPlayer::setEffectsVolume(game, SoundPlayer::getMusicVolume(game));
+            SoundPlayer::playSound(game, kVolumePreview, 1);
             platform::Clock::current().sleepMillis(2);
-            SoundPlayer::setEffectsVolume(effects);
+            SoundPlayer::setEffectsVolume(game, effects);
         }
         optionChanged(game);
         break;
     }
     case MenuPanels::ACT_EFFECTS:
         if (!p) break;
-        SoundPlayer::setEffectsVolume(p->itemValue(MenuPanels::ROW_EFFECTS));
-        SoundPlayer::playEffect(kVolumePreview);
+        SoundPlayer::setEffectsVolume(game, p->itemValue(MenuPanels::ROW_EFFECTS));
+        SoundPlayer::playEffect(game, kVolumePreview);
         optionChanged(game);
         break;
     case MenuPanels::ACT_VIBRATION:
@@ -237,7 +237,7 @@ void Menus::onCommand(Game& game, int menu, int c) {
         else
             StateMachine::gotoMenu(game, parent);
         if (menu == MENU_OPTIONS) {
-            SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
+            SoundPlayer::playMusic(game, SoundPlayer::kMenuMusic);
             m.musicState = StateMachine::MUSIC_PLAYING;
         }
         return;
@@ -268,12 +268,12 @@ void Menus::onCommand(Game& game, int menu, int c) {
         // No silences this run only: the stored volumes stay the player's.
         // Yes plays at them, or at the defaults when both are off.
         if (c == CMD_YES) {
-            if (SoundPlayer::chosenMusicVolume() == 0 && SoundPlayer::chosenEffectsVolume() == 0) {
-                SoundPlayer::setMusicVolume(SoundPlayer::kDefaultVolume);
-                SoundPlayer::setEffectsVolume(SoundPlayer::kDefaultVolume);
+            if (SoundPlayer::chosenMusicVolume(game) == 0 && SoundPlayer::chosenEffectsVolume(game) == 0) {
+                SoundPlayer::setMusicVolume(game, SoundPlayer::kDefaultVolume);
+                SoundPlayer::setEffectsVolume(game, SoundPlayer::kDefaultVolume);
             }
         } else {
-            SoundPlayer::silenceForThisRun();
+            SoundPlayer::silenceForThisRun(game);
         }
         returnTo(game, STATE_LOAD_DATA, 0);
         break;
@@ -319,7 +319,7 @@ void Menus::onMenuFrame(Game& game, int frameMs) {
     const int menu = game.machine.menuId;
     TextPanel* p = MenuPanels::panel(game, menu);
     if (!p) return;
-    const auto event = p->update(frameMs);
+    const auto event = p->update(game, frameMs);
     if (!event) return;
     if (event->type == TextPanel::EVENT_ITEM)
         onItem(game, menu, event->value);
@@ -338,10 +338,10 @@ Screen Menus::menuScreen() {
     screen.key = [](Game& game, int key, int type) {
         StateMachine::State& m = game.machine;
         if (m.musicState == StateMachine::MUSIC_NONE) m.musicState = StateMachine::MUSIC_REQUESTED;
-        if (TextPanel* p = MenuPanels::panel(game, m.menuId)) p->handleKey(key, type);
+        if (TextPanel* p = MenuPanels::panel(game, m.menuId)) p->handleKey(game, key, type);
     };
     screen.pointer = [](Game& game, int x, int y, int type) {
-        if (TextPanel* p = MenuPanels::panel(game, game.machine.menuId)) p->handlePointer(type, x, y);
+        if (TextPanel* p = MenuPanels::panel(game, game.machine.menuId)) p->handlePointer(game, type, x, y);
     };
     return screen;
 }

@@ -32,7 +32,7 @@ constexpr int kPictureGap = 16;
 void openPanel(Game& game, int menu) {
     game.notices.panelTimer = 0;
     game.notices.fire = false;
-    if (TextPanel* p = MenuPanels::panel(game, menu)) p->reset();
+    if (TextPanel* p = MenuPanels::panel(game, menu)) p->reset(game);
 }
 
 // The panel's frame; the command it produced, -1 for none, CMD_YES for FIRE.
@@ -41,7 +41,7 @@ int panelFrame(Game& game, int menu, int frameMs) {
     timer = std::min(timer + std::max(frameMs, 0), 1 << 20);
     int command = -1;
     if (TextPanel* p = MenuPanels::panel(game, menu)) {
-        const auto e = p->update(frameMs);
+        const auto e = p->update(game, frameMs);
         if (e && e->type == TextPanel::EVENT_COMMAND) command = e->value;
     }
     bool& fire = game.notices.fire;
@@ -51,16 +51,16 @@ int panelFrame(Game& game, int menu, int frameMs) {
 }
 
 void keyToPanel(Game& game, int menu, int key, int type) {
-    if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') game.notices.fire = true;
-    if (TextPanel* p = MenuPanels::panel(game, menu)) p->handleKey(key, type);
+    if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(game, key) == '5') game.notices.fire = true;
+    if (TextPanel* p = MenuPanels::panel(game, menu)) p->handleKey(game, key, type);
 }
 
 void pointerToPanel(Game& game, int menu, int x, int y, int type) {
-    if (TextPanel* p = MenuPanels::panel(game, menu)) p->handlePointer(type, x, y);
+    if (TextPanel* p = MenuPanels::panel(game, menu)) p->handlePointer(game, type, x, y);
 }
 
 void drawPanel(Game& game, Graphics& g, int menu) {
-    if (TextPanel* p = MenuPanels::panel(game, menu)) PanelWindow::drawPanelWindow(g, *p, game.notices.panelTimer, false);
+    if (TextPanel* p = MenuPanels::panel(game, menu)) PanelWindow::drawPanelWindow(game, g, *p, game.notices.panelTimer, false);
 }
 
 void noticeCommand(Game& game, int gameState, int c) {
@@ -165,7 +165,7 @@ Screen Notices::briefing() {
         // The briefing names the level it leads to.
         if (TextPanel* p = MenuPanels::panel(game, kBriefingPanel)) {
             p->setItem(1, TextPanel::ITEM_STATIC, briefingText(game, game.progress.selectedLevel), {}, 0);
-            MenuPanels::placeBriefing(*p);
+            MenuPanels::placeBriefing(game, *p);
         }
         openPanel(game, kBriefingPanel);
     };

@@ -45,7 +45,7 @@ void takeSelected(Game& game) {
     RewardScreen::take(game, item);
     s.step = RewardScreen::TAKEN;
     s.clock = 0;
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ void RewardScreen::buildPanel(Game& game) {
     const int mask = game.progress.unlockMask;
     s.panel = TextPanel();
     TextPanel& p = s.panel;
-    p.setup(TextPanel::MODE_LIST, kItems, TextPanel::LAYOUT_CENTRE_ITEMS);
+    p.setup(game, TextPanel::MODE_LIST, kItems, TextPanel::LAYOUT_CENTRE_ITEMS);
     p.setTitle(Assets::text(game, kTitleText), nullptr);
     p.setFonts(fonts[Game::FONT_ITEMS], fonts[Game::FONT_TEXT], fonts[Game::FONT_ITEMS]);
     for (int k = 0; k < kItems; ++k) {
@@ -66,11 +66,11 @@ void RewardScreen::buildPanel(Game& game) {
     p.setSoftkeyCommand(0, CMD_TAKE_REWARD);
     p.setStyle(2);
     p.selectItem(0);
-    const int available = kH - MainCanvas::state().softkeyBarHeight;
+    const int available = kH - game.canvas.softkeyBarHeight;
     const int height = std::min(3 * kH / 4, available);
     s.yOffset = (available - height) / 2;
     platform::Console::println("unlockScreenYOffset " + std::to_string(s.yOffset));
-    p.setBounds(5, s.yOffset, kW - 10, height);
+    p.setBounds(game, 5, s.yOffset, kW - 10, height);
     s.shownItem = -2;
     describeSelection(game);
 }
@@ -79,7 +79,7 @@ void RewardScreen::take(Game& game, int item) {
     format::Progress& p = game.progress;
     p.unlockMask |= 1 << std::clamp(item, 0, kItems - 1);
     p.unlockCount++;
-    SavedGame::saveProgress(p);
+    SavedGame::saveProgress(game, p);
 }
 
 Screen RewardScreen::screen() {
@@ -96,7 +96,7 @@ Screen RewardScreen::screen() {
         State& s = game.reward;
         s.step = REVEAL;
         s.clock = 0;
-        MainCanvas::clearSoftkeys();
+        MainCanvas::clearSoftkeys(game);
         // Nothing left to offer: nothing to choose.
         if (!Menus::anythingOnOffer(game.progress.unlockMask)) {
             s.step = LEAVING;
@@ -118,11 +118,11 @@ Screen RewardScreen::screen() {
             if (s.clock >= kOpenMs) {
                 s.step = CHOOSING;
                 s.clock = 0;
-                s.panel.reset();
+                s.panel.reset(game);
             }
             break;
         case CHOOSING: {
-            const auto e = s.panel.update(frameMs);
+            const auto e = s.panel.update(game, frameMs);
             describeSelection(game);
             if (e && (e->type == TextPanel::EVENT_ITEM ||
                       (e->type == TextPanel::EVENT_COMMAND && e->value == CMD_TAKE_REWARD)))
@@ -146,12 +146,12 @@ Screen RewardScreen::screen() {
             return;
         }
         const int t = s.step == OPENING ? std::min(s.clock, PanelWindow::kGrowMs + 1) : PanelWindow::kGrowMs + 1;
-        PanelWindow::drawPanelWindow(g, s.panel, t, true);
+        PanelWindow::drawPanelWindow(game, g, s.panel, t, true);
         const auto& font = game.fonts[Game::FONT_TEXT];
         if (s.step < CHOOSING || !font || s.description.empty()) return;
         const int lineH = font->height();
         const int h = static_cast<int>(s.description.size()) * lineH + 8;
-        const int y = kH - MainCanvas::state().softkeyBarHeight - h - 2;
+        const int y = kH - game.canvas.softkeyBarHeight - h - 2;
         g.setClip(0, 0, kW, kH);
         g.setColor(0xFFFFFF);
         g.fillRect(10, y, kW - 20, h);
@@ -162,10 +162,10 @@ Screen RewardScreen::screen() {
                              Graphics::TOP | Graphics::HCENTER);
     };
     screen.key = [](Game& game, int key, int type) {
-        if (game.reward.step == CHOOSING) game.reward.panel.handleKey(key, type);
+        if (game.reward.step == CHOOSING) game.reward.panel.handleKey(game, key, type);
     };
     screen.pointer = [](Game& game, int x, int y, int type) {
-        if (game.reward.step == CHOOSING) game.reward.panel.handlePointer(type, x, y);
+        if (game.reward.step == CHOOSING) game.reward.panel.handlePointer(game, type, x, y);
     };
     return screen;
 }

@@ -19,6 +19,11 @@
 
 namespace game::flow {
 
+std::shared_ptr<const std::map<int, Screen>> ScreenTable::standard() {
+    static const auto table = std::make_shared<const std::map<int, Screen>>(defaults());
+    return table;
+}
+
 std::map<int, Screen> ScreenTable::defaults() {
     std::map<int, Screen> t;
     t[STATE_MENU] = Menus::menuScreen();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 namespace game::flow {
 
@@ -10,6 +11,9 @@ struct Screen;
 class ScreenTable {
 public:
     static std::map<int, Screen> defaults();
+    // The defaults, made once and never changed; every new game starts
+    // with them.
+    static std::shared_ptr<const std::map<int, Screen>> standard();
 };
 
 }  // namespace game::flow

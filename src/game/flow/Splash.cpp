@@ -79,7 +79,7 @@ Screen Splash::screen() {
     screen.update = [](Game& game, int) { update(game); };
     screen.paint = paint;
     screen.key = [](Game& game, int key, int type) {
-        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(key) == '5')
+        if (type == GameMidlet::KEY_PRESSED && MainCanvas::keyToDigit(game, key) == '5')
             game.splash.clock = skipTarget(game.splash.clock);
     };
     screen.pointer = [](Game& game, int, int, int type) {

@@ -32,7 +32,7 @@ Screen StageScreen::screen(const Stage& stage, int state) {
         // Back from the pause menu (or its return screen) the stage goes on.
         const int from = game.machine.previousState;
         stage.enter(game, from == STATE_MENU || from == STATE_RETURN || from == state);
-        SoundPlayer::playMusic(stage.music);
+        SoundPlayer::playMusic(game, stage.music);
         followRequest(game, stage);
     };
     s.update = [stage](Game& game, int) {

@@ -20,11 +20,6 @@ namespace {
 constexpr int kBackspace = 8;
 constexpr int kFullScreenKey = 122;
 
-std::map<int, Screen>& table() {
-    static std::map<int, Screen> t = ScreenTable::defaults();
-    return t;
-}
-
 int bitOfDigit(int digit) {
     switch (digit) {
     case '4': return KEY_LEFT;
@@ -91,7 +86,7 @@ void StateMachine::changeState(Game& game) {
     if (m.state == STATE_MENU) m.menuOpenedFrom = previous;
     Brindle::publishState(m.state);
     MenuPanels::buildPauseMenu(game);
-    if (const auto& enter = screen(m.state).enter) enter(game);
+    if (const auto& enter = screen(game, m.state).enter) enter(game);
     m.stepAccumulator = 0;
 }
 
@@ -100,9 +95,9 @@ void StateMachine::openPendingMenu(Game& game) {
     if (m.pendingMenu == -1 || m.state != STATE_MENU) return;
     m.menuId = m.pendingMenu;
     m.pendingMenu = -1;
-    if (TextPanel* panel = MenuPanels::panel(game, m.menuId)) panel->reset();
+    if (TextPanel* panel = MenuPanels::panel(game, m.menuId)) panel->reset(game);
     if (m.menuId == MENU_EXIT_QUESTION || m.menuId == MENU_PAUSE || m.menuId == MENU_OPTIONS) {
-        SoundPlayer::stopMusic();
+        SoundPlayer::stopMusic(game);
         m.musicState = MUSIC_REQUESTED;
     }
     m.keyBits = 0;
@@ -114,39 +109,39 @@ void StateMachine::tick(Game& game, int frameMs) {
     if (m.nextState != STATE_NONE) changeState(game);
     openPendingMenu(game);
     if (m.state == STATE_MENU && menuHasMusic(m.menuId) && m.musicState == MUSIC_REQUESTED) {
-        SoundPlayer::playMusic(SoundPlayer::kMenuMusic);
+        SoundPlayer::playMusic(game, SoundPlayer::kMenuMusic);
         m.musicState = MUSIC_PLAYING;
     }
     // A long stall counts once, capped like a step.
     m.stepAccumulator = std::min(m.stepAccumulator + std::max(frameMs, 0), 1 << 20);
-    if (const auto& update = screen(m.state).update) update(game, frameMs);
+    if (const auto& update = screen(game, m.state).update) update(game, frameMs);
 }
 
 void StateMachine::paint(Game& game, javax::microedition::lcdui::Graphics& g) {
-    if (const auto& paint = screen(game.machine.state).paint) paint(game, g);
+    if (const auto& paint = screen(game, game.machine.state).paint) paint(game, g);
 }
 
 void StateMachine::onKey(Game& game, int key, int type) {
     State& m = game.machine;
     // Backspace backs out, as Escape does.
     if (key == kBackspace && type != GameMidlet::KEY_COMMAND) {
-        const int command = MainCanvas::backCommand();
+        const int command = MainCanvas::backCommand(game);
         if (type == GameMidlet::KEY_PRESSED && command != -1) onKey(game, command, GameMidlet::KEY_COMMAND);
         return;
     }
     if (type == GameMidlet::KEY_PRESSED && key == kFullScreenKey) MenuPanels::fullScreenKeyPressed(game);
     if (type == GameMidlet::KEY_PRESSED || type == GameMidlet::KEY_RELEASED) {
-        const int bit = bitOfDigit(MainCanvas::keyToDigit(key));
+        const int bit = bitOfDigit(MainCanvas::keyToDigit(game, key));
         if (type == GameMidlet::KEY_PRESSED)
             m.keyBits |= bit;
         else
             m.keyBits &= ~bit;
     }
-    if (const auto& handler = screen(m.state).key) handler(game, key, type);
+    if (const auto& handler = screen(game, m.state).key) handler(game, key, type);
 }
 
 void StateMachine::onPointer(Game& game, int x, int y, int type) {
-    if (const auto& handler = screen(game.machine.state).pointer) handler(game, x, y, type);
+    if (const auto& handler = screen(game, game.machine.state).pointer) handler(game, x, y, type);
 }
 
 void StateMachine::onLifecycle(Game& game, int event) {
@@ -171,7 +166,7 @@ void StateMachine::onLifecycle(Game& game, int event) {
         m.keyBits = 0;
         break;
     }
-    case GameMidlet::LIFECYCLE_EXITING: SoundPlayer::stopMusic(); break;
+    case GameMidlet::LIFECYCLE_EXITING: SoundPlayer::stopMusic(game); break;
     default: break;
     }
 }
@@ -198,15 +193,17 @@ void StateMachine::levelEnd(Game& game, int result, int stars, int score) {
     LoadingScreen::loadThen(game, end.gradeImproved && Menus::rewardDue(progress) ? STATE_REWARD : end.nextState);
 }
 
-const Screen& StateMachine::screen(int s) {
+const Screen& StateMachine::screen(const Game& game, int s) {
     static const Screen none;
-    const auto& t = table();
+    const auto& t = *game.machine.screens;
     const auto it = t.find(s);
     return it == t.end() ? none : it->second;
 }
 
-void StateMachine::setScreen(int s, Screen screen) { table()[s] = std::move(screen); }
-
-void StateMachine::resetScreens() { table() = ScreenTable::defaults(); }
+void StateMachine::setScreen(Game& game, int s, Screen screen) {
+    auto table = std::make_shared<std::map<int, Screen>>(*game.machine.screens);
+    (*table)[s] = std::move(screen);
+    game.machine.screens = std::move(table);
+}
 
 }  // namespace game::flow

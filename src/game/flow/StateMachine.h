@@ -22,8 +22,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "game/flow/GameStates.h"
+#include "game/flow/ScreenTable.h"
 #include "game/stage/Stage.h"
 
 namespace javax::microedition::lcdui {
@@ -86,6 +89,9 @@ public:
         // award check reads and clears them): a better grade, and the last
         // level finished for the first time.
         bool gradeImproved = false, firstFinish = false;
+        // Which screen runs each state: ScreenTable's, shared by copies of
+        // the game; a test may give its game a table of its own.
+        std::shared_ptr<const std::map<int, Screen>> screens = ScreenTable::standard();
     };
 
     // ---- requests ----
@@ -110,10 +116,9 @@ public:
 
     // ---- screens ----
     // The screen of a state (an empty one when none is set).
-    static const Screen& screen(int s);
-    static void setScreen(int s, Screen screen);
-    // The table back to ScreenTable's (tests).
-    static void resetScreens();
+    static const Screen& screen(const Game& game, int s);
+    // This game's table with screen for state s (tests).
+    static void setScreen(Game& game, int s, Screen screen);
 
     // Menus that play the menu music.
     static bool menuHasMusic(int menu);

@@ -72,7 +72,7 @@ std::optional<std::vector<std::uint8_t>> SavedGame::readRecord(const char* store
     }
 }
 
-bool SavedGame::writeRecord(const char* store, const std::vector<std::uint8_t>& record) {
+bool SavedGame::writeRecord(Game& game, const char* store, const std::vector<std::uint8_t>& record) {
     bool written = false;
     try {
         auto rs = RecordStore::openRecordStore(store, true);
@@ -86,7 +86,7 @@ bool SavedGame::writeRecord(const char* store, const std::vector<std::uint8_t>& 
     } catch (const std::exception& e) {
         report(std::string("store \"") + store + "\" was not written (" + e.what() + ")");
     }
-    MainCanvas::dropPackCache();
+    game.resources->dropPackCache();
     return written;
 }
 
@@ -135,8 +135,8 @@ SavedGame::Progress SavedGame::loadProgress() {
     return defaultProgress();
 }
 
-bool SavedGame::saveProgress(const Progress& progress) {
-    return writeRecord(kProgressStore, format::ProgressRecord::encode(progress));
+bool SavedGame::saveProgress(Game& game, const Progress& progress) {
+    return writeRecord(game, kProgressStore, format::ProgressRecord::encode(progress));
 }
 
 void SavedGame::resetProgress(Progress& progress) {
@@ -174,18 +174,18 @@ std::optional<SavedGame::Settings> SavedGame::loadSettings() {
     }
 }
 
-bool SavedGame::saveSettings(const Settings& settings) {
-    return writeRecord(kSettingsStore, format::SettingsRecord::encode(settings));
+bool SavedGame::saveSettings(Game& game, const Settings& settings) {
+    return writeRecord(game, kSettingsStore, format::SettingsRecord::encode(settings));
 }
 
-SavedGame::Settings SavedGame::currentSettings() {
-    return {SoundPlayer::chosenMusicVolume(), SoundPlayer::chosenEffectsVolume(), ScreenEffects::vibration(Game::current())};
+SavedGame::Settings SavedGame::settingsOf(const Game& game) {
+    return {SoundPlayer::chosenMusicVolume(game), SoundPlayer::chosenEffectsVolume(game), ScreenEffects::vibration(game)};
 }
 
-void SavedGame::applySettings(const Settings& settings) {
-    SoundPlayer::setMusicVolume(settings.musicVolume);
-    SoundPlayer::setEffectsVolume(settings.effectsVolume);
-    ScreenEffects::setVibration(Game::current(), settings.vibration);
+void SavedGame::applySettings(Game& game, const Settings& settings) {
+    SoundPlayer::setMusicVolume(game, settings.musicVolume);
+    SoundPlayer::setEffectsVolume(game, settings.effectsVolume);
+    ScreenEffects::setVibration(game, settings.vibration);
 }
 
 SavedGame::LevelEnd SavedGame::levelEnd(Progress& p, int level, int result, int stars, int score) {

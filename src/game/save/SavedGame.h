@@ -17,6 +17,8 @@
 
 namespace game {
 
+struct Game;
+
 class SavedGame {
 public:
     using Progress = format::Progress;
@@ -49,18 +51,18 @@ public:
     // read (a message names the problem and where its copy was kept).
     static Progress loadProgress();
     // False (with a message) when the record store refused the write.
-    static bool saveProgress(const Progress& progress);
+    static bool saveProgress(Game& game, const Progress& progress);
     // The player's own reset: defaults in memory and the store "g" deleted.
     static void resetProgress(Progress& progress);
 
     // The stored settings, clamped; none when there is no readable record.
     static std::optional<Settings> loadSettings();
-    static bool saveSettings(const Settings& settings);
+    static bool saveSettings(Game& game, const Settings& settings);
     // The settings in force: the sound channels' volume steps (as the
     // player chose them, also while the sound question silenced the run)
     // and the screen shake's vibration flag.
-    static Settings currentSettings();
-    static void applySettings(const Settings& settings);
+    static Settings settingsOf(const Game& game);
+    static void applySettings(Game& game, const Settings& settings);
 
     struct LevelEnd {
         bool gradeImproved = false;
@@ -83,7 +85,7 @@ private:
     // path, or empty (with a message) when none could be written.
     static std::string setAside(const char* store, const std::vector<std::uint8_t>& record);
     static std::optional<std::vector<std::uint8_t>> readRecord(const char* store);
-    static bool writeRecord(const char* store, const std::vector<std::uint8_t>& record);
+    static bool writeRecord(Game& game, const char* store, const std::vector<std::uint8_t>& record);
 };
 
 }  // namespace game

@@ -127,7 +127,7 @@ bool CrashStage::fireInLaunch(Game& game) {
             c.launchMode = AIRBORNE;
             GameWorld::setCharacterAnimation(game, TAKE_OFF, 1);
             s.cameraEase = 1024;
-            if (unlocked(game, kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(kTakeOffSound);
+            if (unlocked(game, kUnlockSmash) && s.smashTrail) SoundPlayer::playSound(game, kTakeOffSound);
         }
     } else if (hasAimCharge(game) && unlocked(game, kUnlockAim)) {
         game.launchBank.aims[static_cast<std::size_t>(launchIndex(game))] -= 1;
@@ -276,7 +276,7 @@ void CrashStage::aimStep(Game& game, int dt, bool fire) {
         c.launchMode = BOUNCING;
         c.superSmash = false;
         s.fireLatch = false;
-        SoundPlayer::playSound(kAimSound);
+        SoundPlayer::playSound(game, kAimSound);
     }
     if (s.launchClock >= kLaunchCapMs) endLaunch(game);
 }

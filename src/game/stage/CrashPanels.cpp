@@ -18,18 +18,18 @@ using world::GameWorld;
 namespace {
 
 
-std::string text(int id) { return MainCanvas::text(id).value_or(""); }
+std::string text(const Game& game, int id) { return game.resources->text(id).value_or(""); }
 
 // Broken against the HUD's count: the goal, or every target on a replay.
 std::string targetsLine(Game& game) {
-    return ResultsPanel::countLine(CrashStage::kTargetsText, GameWorld::destroyedTargets(game),
+    return ResultsPanel::countLine(game, CrashStage::kTargetsText, GameWorld::destroyedTargets(game),
                                    game.crash.goalCount);
 }
 
 }  // namespace
 
 void CrashPanels::showPopup(Game& game, int textId) {
-    Popup::show(game, text(textId));
+    Popup::show(game, text(game, textId));
     Popup::open(game);
 }
 
@@ -40,8 +40,8 @@ void CrashPanels::drawPopup(Game& game, Graphics& g) { Popup::draw(game, g); }
 void CrashPanels::buildResults(Game& game, int grade) {
     const auto& s = game.crash;
     ResultsPanel::build(game, game.crash.resultsPanel,
-                        {text(grade >= 3 ? CrashStage::kPerfectText : CrashStage::kClearedText), targetsLine(game),
-                         ResultsPanel::scoreLine(CrashStage::kScoreText, s.score)},
+                        {text(game, grade >= 3 ? CrashStage::kPerfectText : CrashStage::kClearedText), targetsLine(game),
+                         ResultsPanel::scoreLine(game, CrashStage::kScoreText, s.score)},
                         ResultsPanel::kContinuePromptText, CrashStage::kCommandConfirm, -1);
     showPrompt(game, false);
 }
@@ -49,14 +49,14 @@ void CrashPanels::buildResults(Game& game, int grade) {
 void CrashPanels::showPrompt(Game& game, bool shown) { ResultsPanel::showPrompt(game.crash.resultsPanel, shown); }
 
 void CrashPanels::buildFailure(Game& game) {
-    ResultsPanel::build(game, game.crash.resultsPanel, {text(CrashStage::kFailedText), targetsLine(game)}, ResultsPanel::kRetryPromptText,
+    ResultsPanel::build(game, game.crash.resultsPanel, {text(game, CrashStage::kFailedText), targetsLine(game)}, ResultsPanel::kRetryPromptText,
                         CrashStage::kCommandRetry, CrashStage::kCommandLevels);
-    game.crash.resultsPanel.reset();
+    game.crash.resultsPanel.reset(game);
 }
 
-void CrashPanels::resumePanel(Game& game) { game.crash.resultsPanel.reset(); }
-void CrashPanels::panelKey(Game& game, int code, int type) { game.crash.resultsPanel.handleKey(code, type); }
-void CrashPanels::updatePanel(Game& game, int dt) { game.crash.resultsPanel.update(dt); }
-void CrashPanels::drawPanel(Game& game, Graphics& g, int t) { PanelWindow::drawPanelWindow(g, game.crash.resultsPanel, t, false); }
+void CrashPanels::resumePanel(Game& game) { game.crash.resultsPanel.reset(game); }
+void CrashPanels::panelKey(Game& game, int code, int type) { game.crash.resultsPanel.handleKey(game, code, type); }
+void CrashPanels::updatePanel(Game& game, int dt) { game.crash.resultsPanel.update(game, dt); }
+void CrashPanels::drawPanel(Game& game, Graphics& g, int t) { PanelWindow::drawPanelWindow(game, g, game.crash.resultsPanel, t, false); }
 
 }  // namespace game::stage

@@ -49,11 +49,11 @@ struct Hint {
 };
 
 
-SpriteSheet characterSprite(int column) {
+SpriteSheet characterSprite(Game& game, int column) {
     std::vector<SpriteSheet::Animation> list;
-    for (const auto& row : kCharacterAnimations) list.push_back(GameWorld::animationOrNone(row[static_cast<std::size_t>(column)]));
+    for (const auto& row : kCharacterAnimations) list.push_back(GameWorld::animationOrNone(game, row[static_cast<std::size_t>(column)]));
     SpriteSheet s;
-    s.init(std::move(list), true);
+    s.init(game, std::move(list), true);
     return s;
 }
 
@@ -145,31 +145,31 @@ bool CrashStage::setupStep(Game& game, int step) {
             break;
         case 3: GameWorld::loadTileImage(game); break;
         case 4:
-            w.character.sprite = characterSprite(0);
-            if (!w.character.powered.getCurrentAnimation()) w.character.powered = characterSprite(1);
-            if (!w.powerUp.getCurrentAnimation()) w.powerUp = GameWorld::makeSprite(kPoweredMarker, true);
+            w.character.sprite = characterSprite(game, 0);
+            if (!w.character.powered.getCurrentAnimation()) w.character.powered = characterSprite(game, 1);
+            if (!w.powerUp.getCurrentAnimation()) w.powerUp = GameWorld::makeSprite(game, kPoweredMarker, true);
             break;
         case 5: {
-            w.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
-            s.launchIcon = GameWorld::makeSprite(StageSprites::kLaunchIcon, false);
-            s.launchDigits = GameWorld::makeSprite(StageSprites::kLaunchDigits, false);
-            s.hudBadge = GameWorld::makeSprite(kHudBadge, false);
-            s.aimRing = GameWorld::makeSprite(kAimRing, false);
-            s.aimPointer = GameWorld::makeSprite(kAimPointer, false);
+            w.floatingDigits = GameWorld::makeSprite(game, GameWorld::kFloatingDigits, false);
+            s.launchIcon = GameWorld::makeSprite(game, StageSprites::kLaunchIcon, false);
+            s.launchDigits = GameWorld::makeSprite(game, StageSprites::kLaunchDigits, false);
+            s.hudBadge = GameWorld::makeSprite(game, kHudBadge, false);
+            s.aimRing = GameWorld::makeSprite(game, kAimRing, false);
+            s.aimPointer = GameWorld::makeSprite(game, kAimPointer, false);
             // The score popup starts finished: it plays at each destruction.
-            w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
+            w.scorePopup = GameWorld::makeSprite(game, GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
             for (auto [sprite, id] : {std::pair{&s.targetIcon, kTargetIcon}, {&s.launchCounter, StageSprites::kLaunchCounter},
                                       {&s.separator, StageSprites::kSeparator}, {&s.goalDigits, StageSprites::kGoalDigits}})
-                if (!sprite->getCurrentAnimation()) *sprite = GameWorld::makeSprite(id, false);
-            if (!w.barrier.getCurrentAnimation()) w.barrier = GameWorld::makeSprite(GameWorld::kBarrierSprite, true);
+                if (!sprite->getCurrentAnimation()) *sprite = GameWorld::makeSprite(game, id, false);
+            if (!w.barrier.getCurrentAnimation()) w.barrier = GameWorld::makeSprite(game, GameWorld::kBarrierSprite, true);
             break;
         }
         case 6:
-            s.resultsPicture = GameWorld::makeSprite(kResultsPicture, false);
-            s.gradeStars = GameWorld::makeSprite(kGradeStars, false);
-            s.resultsCharacter = GameWorld::makeSprite(kResultsCharacter, true);
+            s.resultsPicture = GameWorld::makeSprite(game, kResultsPicture, false);
+            s.gradeStars = GameWorld::makeSprite(game, kGradeStars, false);
+            s.resultsCharacter = GameWorld::makeSprite(game, kResultsCharacter, true);
             s.resultsScroll = -500;
             break;
         case 7:
@@ -394,13 +394,13 @@ void CrashStage::update(Game& game, int dt) {
             if (s.resultsTimer > kWipeMs && !s.resultsReady) {
                 s.resultsReady = true;
                 CrashPanels::showPrompt(game, true);
-                MainCanvas::clearSoftkeys();
-                MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
+                MainCanvas::clearSoftkeys(game);
+                MainCanvas::setSoftkey(game, kCommandConfirm, kLeftSoftkey);
             }
             if (fire && s.resultsReady && !s.levelEnded) {
                 s.fireLatch = false;
                 s.levelEnded = true;
-                MainCanvas::clearSoftkeys();
+                MainCanvas::clearSoftkeys(game);
                 request(game, Stage::Request::LEVEL_END, w.finale.present ? 2 : 1);
             }
             break;
@@ -439,7 +439,7 @@ void CrashStage::revealFinale(Game& game) {
     GameWorld::spawnSparkRing(game, f.revealX, f.revealY);
     f.isOpen = true;
     ScreenEffects::shake(game, 5, kRevealShakeTenths, 5);
-    SoundPlayer::playSound(kRevealSound);
+    SoundPlayer::playSound(game, kRevealSound);
 }
 
 // ---- the end of the level ----
@@ -467,7 +467,7 @@ void CrashStage::tally(Game& game) {
     const int stored = game.progress.levelGrade[static_cast<std::size_t>(s.level)];
     s.gradeImproved = stored - 1 < s.grade;
     s.firstFinish = s.level == kLastLevel && stored < 2 && s.gradeImproved;
-    MainCanvas::clearSoftkeys();
+    MainCanvas::clearSoftkeys(game);
     CrashPanels::buildResults(game, s.grade);
     s.wipeTimer = 0;
     s.phase = WIPE;
@@ -516,15 +516,15 @@ void CrashStage::pointer(Game& game, int type) {
     else if (type == GameMidlet::POINTER_RELEASE) keyAction(game, 0, GameMidlet::KEY_RELEASED, kFireDigit);
 }
 
-void CrashStage::key(Game& game, int code, int type) { keyAction(game, code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(code)); }
+void CrashStage::key(Game& game, int code, int type) { keyAction(game, code, type, type == GameMidlet::KEY_COMMAND ? 0 : MainCanvas::keyToDigit(game, code)); }
 
 void CrashStage::keyAction(Game& game, int code, int type, int action) {
     State& s = game.crash;
     const bool command = type == GameMidlet::KEY_COMMAND;
     const bool fire = action == kFireDigit && !command;
     auto leave = [&](Stage::Request r) {
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(kCommandPause, 0);
+        MainCanvas::clearSoftkeys(game);
+        MainCanvas::setSoftkey(game, kCommandPause, 0);
         request(game, r);
     };
     if (s.phase == RESULTS && s.resultsReady) {
@@ -566,10 +566,10 @@ void CrashStage::enter(Game& game, bool returning) {
 void CrashStage::resume(Game& game) {
     State& s = game.crash;
     s.redraw = true;
-    MainCanvas::clearSoftkeys();
-    if (s.phase == RESULTS && s.resultsReady) MainCanvas::setSoftkey(kCommandConfirm, kLeftSoftkey);
+    MainCanvas::clearSoftkeys(game);
+    if (s.phase == RESULTS && s.resultsReady) MainCanvas::setSoftkey(game, kCommandConfirm, kLeftSoftkey);
     else if (s.phase == FAILED) CrashPanels::resumePanel(game);
-    else if (s.phase != TALLY && s.phase != RESULTS && s.phase != WIPE) MainCanvas::setSoftkey(kCommandPause, 0);
+    else if (s.phase != TALLY && s.phase != RESULTS && s.phase != WIPE) MainCanvas::setSoftkey(game, kCommandPause, 0);
 }
 
 }  // namespace game::stage

@@ -56,29 +56,29 @@ void CrashView::onLifecycle(int event) {
 
 void CrashView::onKey(int key, int type) {
     if (!ready_) return;
-    CrashStage::key(Game::current(), key, type);
+    CrashStage::key(game(), key, type);
 }
 
 void CrashView::onPointer(int, int, int type) {
-    if (ready_) CrashStage::pointer(Game::current(), type);
+    if (ready_) CrashStage::pointer(game(), type);
 }
 
 // The game's fonts, commands and saved progress, as the boot and data
 // loaders leave them.
 void CrashView::open() {
     opened_ = true;
-    if (const char* seed = std::getenv("TIDEPOOL_SEED")) Game::current().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
-    if (auto settings = SavedGame::loadSettings()) SavedGame::applySettings(*settings);
-    SpriteSheet::initImages();
-    Brindle::createFonts();
-    Brindle::createFrameSprite();
+    if (const char* seed = std::getenv("TIDEPOOL_SEED")) game().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
+    if (auto settings = SavedGame::loadSettings()) SavedGame::applySettings(game(), *settings);
+    SpriteSheet::initImages(game());
+    Brindle::createFonts(game());
+    Brindle::createFrameSprite(game());
     struct Command {
         int command, text, priority;
     };
     for (const Command c : {Command{CrashStage::kCommandConfirm, 44, 0}, {CrashStage::kCommandPause, 51, 2},
                             {CrashStage::kCommandRetry, 42, 0}, {CrashStage::kCommandLevels, 105, 2}})
-        MainCanvas::defineCommand(c.command, c.text, c.priority);
-    auto& p = Game::current().progress;
+        MainCanvas::defineCommand(game(), c.command, c.text, c.priority);
+    auto& p = game().progress;
     p = SavedGame::loadProgress();
     p.selectedLevel = std::clamp(envInt("TIDEPOOL_LEVEL", 1), 1, format::Progress::kLevels);
     p.unlockMask = envInt("TIDEPOOL_UNLOCKS", p.unlockMask) & 0x1FF;
@@ -89,7 +89,7 @@ void CrashView::open() {
 
 // The launches the swing stage would have banked.
 void CrashView::bank() {
-    LaunchBank& b = Game::current().launchBank;
+    LaunchBank& b = game().launchBank;
     b.banked = std::max(envInt("TIDEPOOL_LAUNCHES", kDefaultLaunches), 0);
     b.smash.assign(static_cast<std::size_t>(b.banked) + 1, 0);
     b.aims.assign(static_cast<std::size_t>(b.banked) + 1, 0);
@@ -104,12 +104,12 @@ void CrashView::bank() {
 }
 
 void CrashView::handle() {
-    auto& p = Game::current().progress;
-    const auto& s = Game::current().crash;
-    switch (CrashStage::takeRequest(Game::current())) {
+    auto& p = game().progress;
+    const auto& s = game().crash;
+    switch (CrashStage::takeRequest(game())) {
         case Stage::Request::LEVEL_END: {
             const auto end = SavedGame::levelEnd(p, s.level, s.requestResult, s.grade, s.score);
-            const bool saved = SavedGame::saveProgress(p);
+            const bool saved = SavedGame::saveProgress(game(), p);
             platform::Console::println("level " + std::to_string(s.level) + " ended: result " + std::to_string(s.requestResult) + ", stars " +
                                        std::to_string(s.grade) + ", score " + std::to_string(s.score) + (end.nextLevelOpened ? ", next level opened" : "") +
                                        (saved ? ", saved" : ", not saved"));
@@ -126,21 +126,21 @@ void CrashView::handle() {
 void CrashView::tick(int frameMs) {
     if (!opened_) open();
     if (!ready_) {
-        ready_ = CrashStage::setupStep(Game::current(), setupStep_++);
-        if (ready_) CrashStage::enter(Game::current(), false);
+        ready_ = CrashStage::setupStep(game(), setupStep_++);
+        if (ready_) CrashStage::enter(game(), false);
         redrawRequested = true;
         // The goal may be set for trying the results on any map.
         if (ready_ && std::getenv("TIDEPOOL_TARGET")) {
-            auto& w = Game::current().world;
+            auto& w = game().world;
             w.targetCount = std::max(envInt("TIDEPOOL_TARGET", w.targetCount), 0);
-            Game::current().crash.goalCount = w.targetCount;
+            game().crash.goalCount = w.targetCount;
         }
     } else {
         // Steps as the game's state machine takes them.
         pendingMs_ = std::min(pendingMs_ + std::max(frameMs, 0), 1 << 20);
-        if (const int dt = Stage::takeStep(pendingMs_); dt > 0) CrashStage::update(Game::current(), dt);
+        if (const int dt = Stage::takeStep(pendingMs_); dt > 0) CrashStage::update(game(), dt);
     }
-    const int phase = Game::current().crash.phase;
+    const int phase = game().crash.phase;
     if (ready_ && phase != lastPhase_) {
         platform::Console::println("crash phase " + std::to_string(phase));
         lastPhase_ = phase;
@@ -157,7 +157,7 @@ void CrashView::paintFrame(Graphics& g) {
         g.fillRect(0, 0, MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
         return;
     }
-    CrashPainter::paint(Game::current(), g);
+    CrashPainter::paint(game(), g);
 }
 
 }  // namespace game::stage

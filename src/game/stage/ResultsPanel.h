@@ -35,8 +35,8 @@ public:
     // and its text (prompt included) shows.
     static bool answerable(int t);
     // "Targets broken 3/2": broken against the goal, as the HUD counts.
-    static std::string countLine(int labelText, int broken, int goal);
-    static std::string scoreLine(int labelText, int score);
+    static std::string countLine(const Game& game, int labelText, int broken, int goal);
+    static std::string scoreLine(const Game& game, int labelText, int score);
     // Plays the pearls' animation up to the frame of grade pearls, then holds.
     static void stepPearls(SpriteSheet& pearls, int grade, int dt);
 };

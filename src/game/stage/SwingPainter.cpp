@@ -287,7 +287,7 @@ void SwingPainter::paint(Game& game, Graphics& g) {
         case SwingStage::FAILED:
             drawWorldPicture(game, g);
             drawStageLayers(game, g);
-            PanelWindow::drawPanelWindow(g, s.failPanel, s.phaseTimer, true);
+            PanelWindow::drawPanelWindow(game, g, s.failPanel, s.phaseTimer, true);
             break;
         case SwingStage::END_WAIT:
             drawWorldPicture(game, g);
@@ -311,7 +311,7 @@ void SwingPainter::paint(Game& game, Graphics& g) {
             g.setClip(0, 0, W, H);
             g.drawImage(game.screenBuffer.picture, 0, 0, Graphics::TOP | Graphics::LEFT);
             s.pearls.draw(g, W / 2, ResultsPanel::kPearlsY);
-            PanelWindow::drawPanelWindow(g, s.resultsPanel, s.panelTimer, false);
+            PanelWindow::drawPanelWindow(game, g, s.resultsPanel, s.panelTimer, false);
             Popup::draw(game, g);
             break;
         default: break;

@@ -77,7 +77,7 @@ std::int64_t square(std::int64_t v) { return v * v; }
 
 void showHint(Game& game, int text) {
     if (!game.popup.created) return;
-    Popup::show(game, MainCanvas::text(text).value_or(""));
+    Popup::show(game, game.resources->text(text).value_or(""));
     Popup::open(game);
 }
 
@@ -177,40 +177,40 @@ bool SwingStage::setupStep(Game& game, int step) {
             auto& c = w.character;
             c = GameWorld::Character{};
             std::vector<SpriteSheet::Animation> animations;
-            for (std::int32_t id : kCharacterAnimations) animations.push_back(GameWorld::animationOrNone(id));
-            c.sprite.init(std::move(animations), false);
+            for (std::int32_t id : kCharacterAnimations) animations.push_back(GameWorld::animationOrNone(game, id));
+            c.sprite.init(game, std::move(animations), false);
             break;
         }
         case 3:
             for (auto& sprite : s.sprites) sprite.release();
-            for (const SlotSprite& p : kSpritesFirst) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(p.id, p.loops);
-            s.trampoline = GameWorld::makeSprite(kTrampoline, false);
-            w.floatingDigits = GameWorld::makeSprite(GameWorld::kFloatingDigits, false);
-            s.rail = GameWorld::makeSprite(kRail, false);
+            for (const SlotSprite& p : kSpritesFirst) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(game, p.id, p.loops);
+            s.trampoline = GameWorld::makeSprite(game, kTrampoline, false);
+            w.floatingDigits = GameWorld::makeSprite(game, GameWorld::kFloatingDigits, false);
+            s.rail = GameWorld::makeSprite(game, kRail, false);
             break;
         case 4:
-            for (const SlotSprite& p : kSpritesSecond) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(p.id, p.loops);
-            s.aimTarget = GameWorld::makeSprite(kAimTarget, true);
+            for (const SlotSprite& p : kSpritesSecond) s.sprites[static_cast<std::size_t>(p.slot)] = GameWorld::makeSprite(game, p.id, p.loops);
+            s.aimTarget = GameWorld::makeSprite(game, kAimTarget, true);
             break;
         case 5: startSwing(game); break;
         case 6: GameWorld::setTheme(game, kSwingTheme); break;
         case 7: GameWorld::loadTileImage(game); break;
         case 8:
             // The score popup starts finished.
-            w.scorePopup = GameWorld::makeSprite(GameWorld::kScorePopup, false);
+            w.scorePopup = GameWorld::makeSprite(game, GameWorld::kScorePopup, false);
             w.scorePopup.setFrameTime(10000);
             w.scorePopup.update(1);
-            s.launchCounter = GameWorld::makeSprite(StageSprites::kLaunchCounter, false);
-            s.goalSeparator = GameWorld::makeSprite(StageSprites::kSeparator, false);
-            s.goalDigits = GameWorld::makeSprite(StageSprites::kGoalDigits, false);
+            s.launchCounter = GameWorld::makeSprite(game, StageSprites::kLaunchCounter, false);
+            s.goalSeparator = GameWorld::makeSprite(game, StageSprites::kSeparator, false);
+            s.goalDigits = GameWorld::makeSprite(game, StageSprites::kGoalDigits, false);
             if (w.bonusLevel) {
-                s.resultText = MainCanvas::text(kBonusResultText).value_or("");
-                s.perfectText = MainCanvas::text(kBonusPerfectText).value_or("");
+                s.resultText = game.resources->text(kBonusResultText).value_or("");
+                s.perfectText = game.resources->text(kBonusPerfectText).value_or("");
                 s.finishedBefore = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] >= 2;
             }
             break;
         case 9:
-            s.wipe = GameWorld::makeSprite(kWipe, true);
+            s.wipe = GameWorld::makeSprite(game, kWipe, true);
             s.batted = s.hidden = true;
             s.firstBounceUsed = false;
             GameWorld::updateCamera(game, 0, px(game.world.character.sprite.x) - W / 2, px(game.world.character.sprite.y) - H / 2);
@@ -220,11 +220,11 @@ bool SwingStage::setupStep(Game& game, int step) {
             s.bonusGoal = progress.levelGrade[static_cast<std::size_t>(w.levelNumber)] > 1 ? GameWorld::placedBonus(game) : w.targetCount;
             break;
         case 11: {
-            const auto& languages = MainCanvas::resources().languages();
+            const auto& languages = game.resources->languages();
             const std::string code = languages.empty() ? std::string("en") : languages.front();
             s.textLabels = code != "en" && code != "us" && code != "xx";
             if (s.textLabels)
-                for (std::size_t i = 0; i < s.labelTexts.size(); ++i) s.labelTexts[i] = MainCanvas::text(kLabelTexts[i]).value_or("");
+                for (std::size_t i = 0; i < s.labelTexts.size(); ++i) s.labelTexts[i] = game.resources->text(kLabelTexts[i]).value_or("");
             w.cameraMoved = true;
             break;
         }
@@ -306,14 +306,14 @@ void SwingStage::enter(Game& game, bool returning) {
         if (s.swingPhase < BONUS_PENDING) game.world.cameraMoved = true;
     }
     if (s.swingPhase == FAILED) {
-        s.failPanel.reset();
+        s.failPanel.reset(game);
     } else if (s.swingPhase == BONUS_PENDING || s.swingPhase == BONUS_RESULTS) {
-        s.resultsPanel.reset();
+        s.resultsPanel.reset(game);
     } else {
         // Back from the pause menu its softkeys are still up: "Menu" goes
         // where it stood when the stage began.
-        MainCanvas::clearSoftkeys();
-        MainCanvas::setSoftkey(kCommandPause, 0);
+        MainCanvas::clearSoftkeys(game);
+        MainCanvas::setSoftkey(game, kCommandPause, 0);
     }
     s.heldBits = 0;
 }
@@ -349,13 +349,13 @@ void SwingStage::update(Game& game, int dt) {
             break;
         }
         case FAILED:
-            s.failPanel.update(dt);
+            s.failPanel.update(game, dt);
             // FIRE retries once the panel (and its prompt) shows; a press
             // before that was meant for the last drop.
             if (!ResultsPanel::answerable(s.phaseTimer)) s.heldBits &= ~kHeldFire;
             if (s.heldBits & kHeldFire) {
-                MainCanvas::clearSoftkeys();
-                MainCanvas::setSoftkey(kCommandPause, 0);
+                MainCanvas::clearSoftkeys(game);
+                MainCanvas::setSoftkey(game, kCommandPause, 0);
                 startSwing(game);
                 s.heldBits &= ~kHeldFire;
             }
@@ -371,20 +371,20 @@ void SwingStage::update(Game& game, int dt) {
         case BONUS_PENDING:
             showBonusResults(game);
             s.swingPhase = BONUS_RESULTS;
-            s.resultsPanel.reset();
+            s.resultsPanel.reset(game);
             break;
         case BONUS_RESULTS:
             s.panelTimer += dt;
             s.resultsTimer += dt;
             ResultsPanel::stepPearls(s.pearls, bonusStars(game), dt);
-            game.popup.panel.update(dt);
-            s.resultsPanel.update(dt);
+            game.popup.panel.update(game, dt);
+            s.resultsPanel.update(game, dt);
             // One level end, however long FIRE is held, and only once the
             // panel and its prompt show.
             if (!ResultsPanel::answerable(s.panelTimer)) s.fireDown = false;
             if (s.fireDown && !s.leaving) {
                 s.fireDown = false;
-                MainCanvas::clearSoftkeys();
+                MainCanvas::clearSoftkeys(game);
                 request(game, Stage::Request::LEVEL_END);
             }
             break;
@@ -786,20 +786,20 @@ void SwingStage::endDrop(Game& game, bool consumed) {
 
 void SwingStage::buildFailPanel(Game& game) {
     State& s = game.swing;
-    ResultsPanel::build(game, s.failPanel, {MainCanvas::text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
+    ResultsPanel::build(game, s.failPanel, {game.resources->text(kFailText).value_or("")}, ResultsPanel::kRetryPromptText,
                         kCommandRetry, kCommandLevels);
     s.phaseTimer = 0;
-    s.failPanel.reset();
+    s.failPanel.reset(game);
 }
 
 void SwingStage::showBonusResults(Game& game) {
     State& s = game.swing;
     ResultsPanel::build(game, s.resultsPanel,
                         {bonusStars(game) == 3 ? s.perfectText : s.resultText,
-                         ResultsPanel::countLine(kBubblesText, GameWorld::destroyedBonus(game), s.bonusGoal),
-                         ResultsPanel::scoreLine(kScoreText, bonusScore(game))},
+                         ResultsPanel::countLine(game, kBubblesText, GameWorld::destroyedBonus(game), s.bonusGoal),
+                         ResultsPanel::scoreLine(game, kScoreText, bonusScore(game))},
                         ResultsPanel::kContinuePromptText, kCommandOk, -1);
-    s.pearls = GameWorld::makeSprite(ResultsPanel::kPearlsSprite, false);
+    s.pearls = GameWorld::makeSprite(game, ResultsPanel::kPearlsSprite, false);
     s.panelTimer = 0;
 }
 
@@ -832,24 +832,24 @@ void SwingStage::restartLabels(Game& game) {
 
 void SwingStage::playHitSound(Game& game) {
     const bool second = (game.world.random.step() & 0x8000) != 0;
-    if (SoundPlayer::getEffectsVolume() != 0) SoundPlayer::playEffect(second ? kHitSoundB : kHitSoundA);
+    if (SoundPlayer::getEffectsVolume(game) != 0) SoundPlayer::playEffect(game, second ? kHitSoundB : kHitSoundA);
 }
 
 // ---- keys ----
 
 void SwingStage::key(Game& game, int code, int type) {
     State& s = game.swing;
-    if (s.swingPhase == FAILED) s.failPanel.handleKey(code, type);
-    else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(code, type);
+    if (s.swingPhase == FAILED) s.failPanel.handleKey(game, code, type);
+    else if (s.swingPhase == BONUS_RESULTS) s.resultsPanel.handleKey(game, code, type);
     if (type == GameMidlet::KEY_COMMAND) {
         if (s.swingPhase == FAILED && code == kCommandRetry) {
-            MainCanvas::clearSoftkeys();
-            MainCanvas::setSoftkey(kCommandPause, 0);
+            MainCanvas::clearSoftkeys(game);
+            MainCanvas::setSoftkey(game, kCommandPause, 0);
             startSwing(game);
             s.heldBits &= ~kHeldFire;
         } else if (s.swingPhase == FAILED && (code == kCommandLevels || code == kCommandBack)) {
-            MainCanvas::clearSoftkeys();
-            MainCanvas::setSoftkey(kCommandPause, 0);
+            MainCanvas::clearSoftkeys(game);
+            MainCanvas::setSoftkey(game, kCommandPause, 0);
             request(game, Stage::Request::LEVEL_SELECT);
         } else if (s.swingPhase == BONUS_RESULTS && code == kCommandOk) {
             s.fireDown = true;
@@ -860,7 +860,7 @@ void SwingStage::key(Game& game, int code, int type) {
         }
         return;
     }
-    int digit = MainCanvas::keyToDigit(code);
+    int digit = MainCanvas::keyToDigit(game, code);
     if (digit == 0 && code >= '0' && code <= '9') digit = code;
     int bit = 0;
     switch (digit) {

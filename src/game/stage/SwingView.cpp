@@ -44,8 +44,8 @@ void SwingView::registerClass() {
 
 void SwingView::onLifecycle(int event) {
     if (event != LIFECYCLE_STARTED) return;
-    for (const auto& c : kCommands) MainCanvas::defineCommand(c[0], c[1], c[2]);
-    MainCanvas::defineCommand(kCommandQuit, kQuitText, 2);
+    for (const auto& c : kCommands) MainCanvas::defineCommand(game(), c[0], c[1], c[2]);
+    MainCanvas::defineCommand(game(), kCommandQuit, kQuitText, 2);
 }
 
 void SwingView::onKey(int key, int type) {
@@ -54,38 +54,38 @@ void SwingView::onKey(int key, int type) {
         return;
     }
     if (ended_) {
-        if (type == KEY_PRESSED && MainCanvas::keyToDigit(key) == '5') restart();
+        if (type == KEY_PRESSED && MainCanvas::keyToDigit(game(), key) == '5') restart();
         return;
     }
-    if (running_) SwingStage::key(Game::current(), key, type);
+    if (running_) SwingStage::key(game(), key, type);
 }
 
 void SwingView::open() {
     opened_ = true;
     level_ = std::clamp(envInt("TIDEPOOL_LEVEL", kDefaultLevel), 1, format::Progress::kLevels);
     unlocks_ = envInt("TIDEPOOL_UNLOCKS", 0);
-    Game::current().newWorld();
+    game().newWorld();
     if (const char* seed = std::getenv("TIDEPOOL_SEED"); seed && *seed)
-        Game::current().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
+        game().world.random.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     try {
-        SpriteSheet::initImages();
+        SpriteSheet::initImages(game());
     } catch (const std::exception& e) {
         platform::Console::println(std::string("pictures: ") + e.what());
     }
-    Brindle::createFonts();
-    Popup::create(Game::current());
-    Brindle::createFrameSprite();
+    Brindle::createFonts(game());
+    Popup::create(game());
+    Brindle::createFrameSprite(game());
     restart();
 }
 
 void SwingView::restart() {
-    auto& progress = Game::current().progress;
+    auto& progress = game().progress;
     progress = SavedGame::defaultProgress();
     progress.selectedLevel = level_;
     progress.unlockMask = unlocks_;
     progress.levelGrade[static_cast<std::size_t>(level_)] = 1;
-    Game::current().swing = {};
-    MainCanvas::clearSoftkeys();
+    game().swing = {};
+    MainCanvas::clearSoftkeys(game());
     setupStep_ = 0;
     running_ = ended_ = false;
     outcome_.clear();
@@ -96,8 +96,8 @@ void SwingView::finish(const std::string& what) {
     outcome_ = what + "   fire: again   esc: quit";
     ended_ = true;
     running_ = false;
-    MainCanvas::clearSoftkeys();
-    MainCanvas::setSoftkey(kCommandQuit, 0);
+    MainCanvas::clearSoftkeys(game());
+    MainCanvas::setSoftkey(game(), kCommandQuit, 0);
 }
 
 void SwingView::tick(int frameMs) {
@@ -106,21 +106,21 @@ void SwingView::tick(int frameMs) {
     if (ended_) return;
     if (!running_) {
         // One loading step a frame, as the game's loading screen runs them.
-        if (!SwingStage::setupStep(Game::current(), setupStep_++)) return;
+        if (!SwingStage::setupStep(game(), setupStep_++)) return;
         running_ = true;
-        SwingStage::enter(Game::current(), false);
-        SoundPlayer::playMusic(SoundPlayer::kSwingMusic);
-        const auto& w = Game::current().world;
+        SwingStage::enter(game(), false);
+        SoundPlayer::playMusic(game(), SoundPlayer::kSwingMusic);
+        const auto& w = game().world;
         const int mode = w.swing.dropMode;
         caption_ = "level " + std::to_string(level_) + (w.bonusLevel ? " (bonus)" : "") + " - " +
                    (mode >= 0 && mode <= 3 ? kModeNames[mode] : "?") + "   fire: swing   esc: quit";
     }
-    SwingStage::update(Game::current(), std::clamp(frameMs, 1, 200));
-    switch (SwingStage::takeRequest(Game::current())) {
-        case Stage::Request::CRASH_STAGE: finish("swing stage ended with " + SwingStage::bankedLaunches(Game::current())); break;
+    SwingStage::update(game(), std::clamp(frameMs, 1, 200));
+    switch (SwingStage::takeRequest(game())) {
+        case Stage::Request::CRASH_STAGE: finish("swing stage ended with " + SwingStage::bankedLaunches(game())); break;
         case Stage::Request::LEVEL_END:
-            finish("bonus level ended: " + std::to_string(GameWorld::destroyedBonus(Game::current())) + " of " + std::to_string(GameWorld::placedBonus(Game::current())) +
-                   " bonus objects, " + std::to_string(SwingStage::bonusStars(Game::current())) + " stars, score " + std::to_string(SwingStage::bonusScore(Game::current())));
+            finish("bonus level ended: " + std::to_string(GameWorld::destroyedBonus(game())) + " of " + std::to_string(GameWorld::placedBonus(game())) +
+                   " bonus objects, " + std::to_string(SwingStage::bonusStars(game())) + " stars, score " + std::to_string(SwingStage::bonusScore(game())));
             break;
         case Stage::Request::LEVEL_SELECT: finish("swing stage left for the level select"); break;
         // The view has no pause menu: its softkey leaves the view.
@@ -138,7 +138,7 @@ void SwingView::paintFrame(Graphics& g) {
         g.fillRect(0, 0, MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
         return;
     }
-    SwingStage::paint(Game::current(), g);
+    SwingStage::paint(game(), g);
     g.setClip(0, 0, MainCanvas::kScreenWidth, MainCanvas::kScreenHeight);
     g.setFont(Font::getFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_MEDIUM));
     g.setColor(0x1B1B2F);

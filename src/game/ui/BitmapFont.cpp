@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/MainCanvas.h"
+#include "game/Game.h"
 #include "game/format/GameFontData.h"
 #include "game/format/PackFile.h"
 #include "game/ui/CodePoints.h"
@@ -52,10 +52,10 @@ BitmapFont::BitmapFont(std::shared_ptr<Font> font, int outlineColour)
     if (!font_) font_ = Font::getDefaultFont();
 }
 
-std::shared_ptr<BitmapFont> BitmapFont::load(int imageId, int tableId) {
-    auto image = MainCanvas::loadImage(imageId);
+std::shared_ptr<BitmapFont> BitmapFont::load(const Game& game, int imageId, int tableId) {
+    auto image = game.resources->image(imageId);
     if (!image) throw java::io::IOException("glyph picture " + format::PackFile::idText(imageId) + " does not decode");
-    const auto table = MainCanvas::resourceBytes(tableId);
+    const auto table = game.resources->bytes(tableId);
     if (!table) throw java::io::IOException("no glyph table");
     return std::make_shared<BitmapFont>(std::move(image), *table);
 }

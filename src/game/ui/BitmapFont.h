@@ -22,6 +22,8 @@ class Image;
 
 namespace game {
 
+struct Game;
+
 class BitmapFont final : public GameFont {
 public:
     using Graphics = javax::microedition::lcdui::Graphics;
@@ -39,7 +41,7 @@ public:
     // Picture mode from the packs: glyph picture imageId, table tableId.
     // Throws as the constructor, and java::io::IOException when either is
     // missing or the picture does not decode.
-    static std::shared_ptr<BitmapFont> load(int imageId, int tableId);
+    static std::shared_ptr<BitmapFont> load(const Game& game, int imageId, int tableId);
 
     // ascent + descent; platform mode: the font's height, + 2 when outlined.
     int height() const override;

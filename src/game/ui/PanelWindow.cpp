@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/Brindle.h"
+#include "game/Game.h"
 #include "game/MainCanvas.h"
 #include "game/ui/TextPanel.h"
 #include "game/world/FixedMath.h"
@@ -28,7 +28,7 @@ struct Size {
 // The frame pieces, with the size of each.
 class Frame {
 public:
-    Frame() : sprite_(Game::current().panelFrame) {
+    explicit Frame(const SpriteSheet& sprite) : sprite_(sprite) {
         const int frames = framesInSprite();
         for (int f = 0; f < 8; ++f) {
             if (f >= frames) continue;
@@ -96,9 +96,9 @@ PanelWindow::Rect PanelWindow::panelOffset(int gameState) {
     }
 }
 
-void PanelWindow::drawWindow(Graphics& g, const Rect& r, bool gradient) {
+void PanelWindow::drawWindow(Game& game, Graphics& g, const Rect& r, bool gradient) {
     if (r.w <= 0 || r.h <= 0) return;
-    Frame frame;
+    Frame frame(game.panelFrame);
     const Size top = frame.size(TOP), bottom = frame.size(BOTTOM), left = frame.size(LEFT), right = frame.size(RIGHT);
     const Size tl = frame.size(TOP_LEFT), tr = frame.size(TOP_RIGHT), bl = frame.size(BOTTOM_LEFT),
                br = frame.size(BOTTOM_RIGHT);
@@ -126,18 +126,18 @@ void PanelWindow::drawWindow(Graphics& g, const Rect& r, bool gradient) {
     g.setClip(cx, cy, cw, ch);
 }
 
-void PanelWindow::drawBandEdges(Graphics& g, int x, int y, int w, int h) {
-    Frame frame;
+void PanelWindow::drawBandEdges(Game& game, Graphics& g, int x, int y, int w, int h) {
+    Frame frame(game.panelFrame);
     frame.repeat(g, TOP, y, x, x + w, true);
     frame.repeat(g, BOTTOM, y + h - frame.size(BOTTOM).h, x, x + w, true);
 }
 
-void PanelWindow::drawPanelWindow(Graphics& g, TextPanel& p, int t, bool gradient) {
+void PanelWindow::drawPanelWindow(Game& game, Graphics& g, TextPanel& p, int t, bool gradient) {
     g.setClip(0, 0, kW, kH);
-    drawWindow(g, windowRect(p, t), gradient);
+    drawWindow(game, g, windowRect(p, t), gradient);
     if (t > kGrowMs) {
-        const Rect offset = panelOffset(Brindle::currentState());
-        p.draw(g, p.originX() + offset.x, p.originY() + offset.y);
+        const Rect offset = panelOffset(game.machine.state);
+        p.draw(game, g, p.originX() + offset.x, p.originY() + offset.y);
         g.setClip(0, 0, kW, kH);
     }
 }

@@ -22,6 +22,7 @@ class Graphics;
 namespace game {
 
 class TextPanel;
+struct Game;
 
 class PanelWindow {
 public:
@@ -50,11 +51,11 @@ public:
 
     // t in ms since the window opened; gradient: the inside shades from
     // light grey at the top instead of a flat fill.
-    static void drawPanelWindow(Graphics& g, TextPanel& p, int t, bool gradient);
+    static void drawPanelWindow(Game& game, Graphics& g, TextPanel& p, int t, bool gradient);
     // The frame around the rectangle and its inside filled (or shaded).
-    static void drawWindow(Graphics& g, const Rect& r, bool gradient);
+    static void drawWindow(Game& game, Graphics& g, const Rect& r, bool gradient);
     // The pop-up band's edges: the top and bottom frame pieces along a band.
-    static void drawBandEdges(Graphics& g, int x, int y, int w, int h);
+    static void drawBandEdges(Game& game, Graphics& g, int x, int y, int w, int h);
 
     // progress 0 (all covered) .. 256 (all gone). Style 3 uses vertical
     // strips 4 px wide rising from the bottom; every other style

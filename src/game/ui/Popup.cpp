@@ -23,7 +23,7 @@ bool Popup::visible(Game& game) { return game.popup.phase != HIDDEN; }
 void Popup::create(Game& game) {
     State& s = game.popup;
     const auto& font = game.fonts[Game::FONT_TEXT];
-    s.panel.setup(TextPanel::MODE_TEXT, 0, TextPanel::LAYOUT_CENTRE_ITEMS);
+    s.panel.setup(game, TextPanel::MODE_TEXT, 0, TextPanel::LAYOUT_CENTRE_ITEMS);
     s.panel.setStyle(8);
     s.panel.setFonts(font, nullptr, nullptr);
     s.extra = (font ? font->height() : 0) + 22;
@@ -34,7 +34,7 @@ void Popup::create(Game& game) {
 }
 
 int Popup::bandTop(Game& game) {
-    return game.popup.top >= 0 ? game.popup.top : kH - MainCanvas::state().softkeyBarHeight - game.popup.extra;
+    return game.popup.top >= 0 ? game.popup.top : kH - game.canvas.softkeyBarHeight - game.popup.extra;
 }
 
 void Popup::show(Game& game, const std::string& text) {
@@ -42,13 +42,13 @@ void Popup::show(Game& game, const std::string& text) {
     if (!s.created) create(game);
     s.top = -1;
     s.panel.setTitle(text, nullptr);
-    s.panel.setBounds(0, bandTop(game), kW, kH);
+    s.panel.setBounds(game, 0, bandTop(game), kW, kH);
 }
 
 void Popup::moveTo(Game& game, int y) {
     State& s = game.popup;
     s.top = std::max(y, 0);
-    s.panel.setBounds(0, bandTop(game), kW, kH);
+    s.panel.setBounds(game, 0, bandTop(game), kW, kH);
 }
 
 void Popup::open(Game& game) {
@@ -87,7 +87,7 @@ void Popup::update(Game& game, int dt) {
         break;
     default: break;
     }
-    if (s.created) s.panel.update(dt);
+    if (s.created) s.panel.update(game, dt);
 }
 
 int Popup::progress(Game& game) {
@@ -112,8 +112,8 @@ void Popup::draw(Game& game, Graphics& g) {
     g.setClip(0, 0, kW, kH);
     g.setColor(kBandColour);
     g.fillRect(x, y, kW, s.extra);
-    PanelWindow::drawBandEdges(g, x, y, kW, s.extra);
-    s.panel.draw(g, x, y + kTextInset);
+    PanelWindow::drawBandEdges(game, g, x, y, kW, s.extra);
+    s.panel.draw(game, g, x, y + kTextInset);
 }
 
 }  // namespace game

@@ -72,7 +72,7 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 void ScreenEffects::setVibration(Game& game, bool on) { game.effects.vibration = on; }
 
-bool ScreenEffects::vibration(Game& game) { return game.effects.vibration; }
+bool ScreenEffects::vibration(const Game& game) { return game.effects.vibration; }
 
 bool ScreenEffects::shaking(Game& game) { return game.effects.active; }
 

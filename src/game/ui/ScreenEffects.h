@@ -63,7 +63,7 @@ public:
     };
 
     static void setVibration(Game& game, bool on);
-    static bool vibration(Game& game);
+    static bool vibration(const Game& game);
 
     // Starts (or restarts) a shake of tenths x 100 ms, at most 10 s, when
     // vibration is on. a and c are not used.

@@ -61,17 +61,15 @@ void drawSpriteIn(Graphics& g, SpriteSheet& sprite, int x, int y, int w, int h) 
 }
 }  // namespace
 
-TextPanel::Shared& TextPanel::shared() { return Game::current().panels; }
-
-void TextPanel::setDefaultFonts(FontRef title, FontRef text, FontRef item) {
-    Shared& s = shared();
+void TextPanel::setDefaultFonts(Game& game, FontRef title, FontRef text, FontRef item) {
+    Shared& s = game.panels;
     s.titleFont = std::move(title);
     s.textFont = std::move(text);
     s.itemFont = std::move(item);
 }
 
-void TextPanel::initArrows(SpriteRef up, SpriteRef down) {
-    Shared& s = shared();
+void TextPanel::initArrows(Game& game, SpriteRef up, SpriteRef down) {
+    Shared& s = game.panels;
     s.upArrow = std::move(up);
     s.downArrow = std::move(down);
     s.upArrowHeight = arrowHeight(s.upArrow);
@@ -82,7 +80,7 @@ TextPanel::TextPanel() = default;
 
 // ---- building ------------------------------------------------------------
 
-void TextPanel::setup(int mode, int itemCount, int layoutFlags) {
+void TextPanel::setup(Game& game, int mode, int itemCount, int layoutFlags) {
     mode_ = mode;
     layoutFlags_ = layoutFlags;
     items_.assign(static_cast<std::size_t>(std::max(itemCount, 0)), Item{});
@@ -91,14 +89,14 @@ void TextPanel::setup(int mode, int itemCount, int layoutFlags) {
     contentHeight_ = 0;
     scrollSteps_ = -1;
     keyHold_ = 0;
-    shared().scrollDirection = 0;
+    game.panels.scrollDirection = 0;
     hasTitle_ = false;
     titlePicture_.reset();
     titleText_.clear();
     softkeyCommands_ = {-1, -1};
     eventPending_ = false;
     sliderKnob_.reset();
-    const Shared& s = shared();
+    const Shared& s = game.panels;
     titleFont_ = s.titleFont;
     textFont_ = s.textFont;
     itemFont_ = s.itemFont;
@@ -282,14 +280,14 @@ void TextPanel::selectItem(int index) {
     scrollY_ = t * rowHeight_;
 }
 
-void TextPanel::reset() {
-    MainCanvas::clearSoftkeys();
+void TextPanel::reset(Game& game) {
+    MainCanvas::clearSoftkeys(game);
     const bool enabled = selected_ < 0 || !items_[static_cast<std::size_t>(selected_)].disabled;
-    if (softkeyCommands_[0] != -1 && enabled) MainCanvas::setSoftkey(softkeyCommands_[0], 1);
-    if (softkeyCommands_[1] != -1) MainCanvas::setSoftkey(softkeyCommands_[1], 3);
+    if (softkeyCommands_[0] != -1 && enabled) MainCanvas::setSoftkey(game, softkeyCommands_[0], 1);
+    if (softkeyCommands_[1] != -1) MainCanvas::setSoftkey(game, softkeyCommands_[1], 3);
     if (mode_ == MODE_TEXT) scrollY_ = 0;
     titleMarquee_.restart();
-    shared().scrollDirection = 0;
+    game.panels.scrollDirection = 0;
 }
 
 // ---- layout --------------------------------------------------------------
@@ -313,21 +311,21 @@ int TextPanel::pictureWidth(const Item& it) {
     return w;
 }
 
-void TextPanel::setBounds(int x, int y, int width, int height) {
-    layout(width, height);
+void TextPanel::setBounds(Game& game, int x, int y, int width, int height) {
+    layout(game, width, height);
     originX_ = drawnX_ = x;
     originY_ = drawnY_ = y;
 }
 
-void TextPanel::layoutAligned(int width, int height, bool wideHighlight, bool alignCentred) {
+void TextPanel::layoutAligned(Game& game, int width, int height, bool wideHighlight, bool alignCentred) {
     wideHighlight_ = wideHighlight;
     alignCentred_ = alignCentred;
-    layout(width, height);
+    layout(game, width, height);
 }
 
-void TextPanel::layout(int w, int h) {
-    const Shared& s = shared();
-    const MainCanvas::State& canvas = MainCanvas::state();
+void TextPanel::layout(Game& game, int w, int h) {
+    const Shared& s = game.panels;
+    const MainCanvas::State& canvas = game.canvas;
     // Room below the panel for the down arrow and the softkey bar.
     boxWidth_ = std::max(w, 0);
     boxHeight_ = std::max(h - canvas.softkeyBarHeight - 7 - s.downArrowHeight, 0);
@@ -429,7 +427,7 @@ void TextPanel::report(int type, int value) {
     eventPending_ = true;
 }
 
-void TextPanel::activate(bool withSound) {
+void TextPanel::activate(Game& game, bool withSound) {
     if (selected_ < 0) return;
     Item& it = items_[static_cast<std::size_t>(selected_)];
     if (it.disabled) return;
@@ -437,28 +435,28 @@ void TextPanel::activate(bool withSound) {
         if (it.valueCount <= 0) return;
         it.value = (it.value + 1) % it.valueCount;
     }
-    if (withSound) SoundPlayer::playSound(kClickSound, 1);
+    if (withSound) SoundPlayer::playSound(game, kClickSound, 1);
     report(EVENT_ITEM, it.action);
 }
 
-void TextPanel::moveSelection(bool up) {
+void TextPanel::moveSelection(Game& game, bool up) {
     const int next = up ? previousSelectable(selected_) : nextSelectable(selected_);
     if (next != -1) selectItem(next);
-    showAnimation(up ? shared().upArrow : shared().downArrow, 1);
-    reset();
+    showAnimation(up ? game.panels.upArrow : game.panels.downArrow, 1);
+    reset(game);
 }
 
-void TextPanel::startScroll(int direction, int steps) {
-    shared().scrollDirection = direction;
+void TextPanel::startScroll(Game& game, int direction, int steps) {
+    game.panels.scrollDirection = direction;
     scrollSteps_ = steps;
 }
 
-void TextPanel::stopScroll() {
-    shared().scrollDirection = 0;
+void TextPanel::stopScroll(Game& game) {
+    game.panels.scrollDirection = 0;
     scrollSteps_ = -1;
 }
 
-void TextPanel::handleKey(int code, int type) {
+void TextPanel::handleKey(Game& game, int code, int type) {
     if (eventPending_) return;
     if (type == GameMidlet::KEY_COMMAND) {
         if (mode_ == MODE_TEXT) {
@@ -466,11 +464,11 @@ void TextPanel::handleKey(int code, int type) {
         } else if (code == softkeyCommands_[1] && code != -1) {
             report(EVENT_COMMAND, code);
         } else if (code == softkeyCommands_[0] && code != -1) {
-            activate(true);
+            activate(game, true);
         }
         return;
     }
-    const int digit = MainCanvas::keyToDigit(code);
+    const int digit = MainCanvas::keyToDigit(game, code);
     if (type == GameMidlet::KEY_PRESSED) {
         Item* it = selected_ >= 0 ? &items_[static_cast<std::size_t>(selected_)] : nullptr;
         if (mode_ == MODE_LIST && it && !it->disabled && (digit == '4' || digit == '6') &&
@@ -481,7 +479,7 @@ void TextPanel::handleKey(int code, int type) {
             else if (it->valueCount > 0)
                 it->value = (it->value + (digit == '6' ? 1 : it->valueCount - 1)) % it->valueCount;
             if (it->value != before) {
-                SoundPlayer::playSound(kClickSound, 1);
+                SoundPlayer::playSound(game, kClickSound, 1);
                 report(EVENT_ITEM, it->action);
             }
             return;
@@ -490,41 +488,41 @@ void TextPanel::handleKey(int code, int type) {
             if (mode_ == MODE_TEXT) {
                 if (softkeyCommands_[0] != -1) report(EVENT_COMMAND, softkeyCommands_[0]);
             } else {
-                activate(true);
+                activate(game, true);
             }
         } else if (digit == '2' || digit == '8') {
             const bool up = digit == '2';
             if (mode_ == MODE_LIST) {
-                moveSelection(up);
+                moveSelection(game, up);
             } else {
                 keyHold_ = 0;
-                startScroll(up ? 2 : 1, -2);
+                startScroll(game, up ? 2 : 1, -2);
             }
         }
     } else if (type == GameMidlet::KEY_RELEASED && (digit == '2' || digit == '8')) {
         if (mode_ == MODE_LIST) {
-            showAnimation(shared().upArrow, 0);
-            showAnimation(shared().downArrow, 0);
+            showAnimation(game.panels.upArrow, 0);
+            showAnimation(game.panels.downArrow, 0);
         }
         if (keyHold_ == 1)
-            stopScroll();
+            stopScroll(game);
         else
             keyHold_ = 2;
     }
 }
 
-void TextPanel::handlePointer(int type, int x, int y) {
+void TextPanel::handlePointer(Game& game, int type, int x, int y) {
     x -= drawnX_;
     y -= drawnY_;
     if (type == GameMidlet::POINTER_RELEASE) {
-        if (scrollSteps_ == -2 || shared().scrollDirection != 0) stopScroll();
+        if (scrollSteps_ == -2 || game.panels.scrollDirection != 0) stopScroll(game);
         return;
     }
     if (eventPending_) return;
     const bool press = type == GameMidlet::POINTER_PRESS;
     const bool move = type == GameMidlet::POINTER_MOVE;
     if (!press && !move && type != GameMidlet::POINTER_WHEEL_UP && type != GameMidlet::POINTER_WHEEL_DOWN) return;
-    const Shared& s = shared();
+    const Shared& s = game.panels;
     if (contentScrolls() && !move) {
         auto inArrow = [&](const SpriteRef& arrow, int arrowY) {
             const int w = arrow ? arrow->getExtentX() : 0, h = arrow ? arrow->getExtentY() : 0;
@@ -535,9 +533,9 @@ void TextPanel::handlePointer(int type, int x, int y) {
         const bool down = type == GameMidlet::POINTER_WHEEL_DOWN || inArrow(s.downArrow, downArrowY_);
         if (up || down) {
             if (mode_ == MODE_LIST && press)
-                moveSelection(up);
+                moveSelection(game, up);
             else
-                startScroll(up ? 2 : 1, std::max(scrollSteps_, 0) + 10);
+                startScroll(game, up ? 2 : 1, std::max(scrollSteps_, 0) + 10);
             return;
         }
     }
@@ -553,9 +551,9 @@ void TextPanel::handlePointer(int type, int x, int y) {
         // Hovering selects the row; a click activates it, hovered first or not.
         if (i != selected_) {
             selectItem(i);
-            reset();
+            reset(game);
         }
-        if (press && !clickSlider(items_[static_cast<std::size_t>(i)], cx)) activate(false);
+        if (press && !clickSlider(items_[static_cast<std::size_t>(i)], cx)) activate(game, false);
         return;
     }
 }
@@ -587,13 +585,13 @@ void TextPanel::Marquee::advance(int dt, int overflow) {
 
 int TextPanel::Marquee::shift(int overflow) const { return std::clamp(offset, 0, std::max(overflow, 0)); }
 
-std::optional<TextPanel::Event> TextPanel::update(int dt) {
-    Shared& s = shared();
+std::optional<TextPanel::Event> TextPanel::update(Game& game, int dt) {
+    Shared& s = game.panels;
     if (s.scrollDirection != 0 && contentScrolls()) {
         int step = 2;
         bool move = true;
         if (scrollSteps_ == 0) {
-            stopScroll();
+            stopScroll(game);
             move = false;
         } else if (scrollSteps_ > 20) {
             step = 9;
@@ -610,7 +608,7 @@ std::optional<TextPanel::Event> TextPanel::update(int dt) {
             scrollY_ += s.scrollDirection == 2 ? -step : step;
             scrollY_ = std::clamp(scrollY_, 0, contentHeight_ - viewHeight_);
             if (keyHold_ == 2)
-                stopScroll();
+                stopScroll(game);
             else
                 keyHold_ = 1;
         }
@@ -665,12 +663,12 @@ void TextPanel::drawText(Graphics& g, const FontRef& font, std::string_view text
     font->drawString(g, text, x, y, Graphics::TOP | Graphics::LEFT);
 }
 
-void TextPanel::draw(Graphics& g, int x, int y) {
+void TextPanel::draw(Game& game, Graphics& g, int x, int y) {
     // Pointer hits follow where the panel was drawn; the origin stays the
     // owner's (a panel window draws the panel away from it).
     drawnX_ = x;
     drawnY_ = y;
-    const Shared& s = shared();
+    const Shared& s = game.panels;
     const int clipX = g.getClipX(), clipY = g.getClipY(), clipW = g.getClipWidth(), clipH = g.getClipHeight();
     const int left = x + inset_, top = y + inset_;
 
@@ -722,7 +720,7 @@ void TextPanel::draw(Graphics& g, int x, int y) {
         const int iy = it.y + shiftY;
         const bool visible = mode_ == MODE_LIST ? (iy >= 0 && iy + it.height <= viewHeight_)
                                                 : (iy < viewHeight_ && iy + it.height > 0);
-        if (visible) drawItem(g, i, viewX, viewY + iy);
+        if (visible) drawItem(game, g, i, viewX, viewY + iy);
     }
     g.setClip(clipX, clipY, clipW, clipH);
 
@@ -733,7 +731,7 @@ void TextPanel::draw(Graphics& g, int x, int y) {
     g.setClip(clipX, clipY, clipW, clipH);
 }
 
-void TextPanel::drawItem(Graphics& g, int index, int viewX, int rowY) {
+void TextPanel::drawItem(Game& game, Graphics& g, int index, int viewX, int rowY) {
     Item& it = items_[static_cast<std::size_t>(index)];
     if (it.hidden) return;
     const int state = itemState(index);
@@ -761,10 +759,10 @@ void TextPanel::drawItem(Graphics& g, int index, int viewX, int rowY) {
     if (index == selected_) {
         const int cw = contentWidth_;
         if (wideHighlight_)
-            ScreenEffects::highlightBar(Game::current(), g, viewX + wideInset_, rowY, cw - wideNarrower_, it.height, kBarEdgeColour,
+            ScreenEffects::highlightBar(game, g, viewX + wideInset_, rowY, cw - wideNarrower_, it.height, kBarEdgeColour,
                                         highlightColour_, 1, kBarKeyColour, true);
         else
-            ScreenEffects::highlightBar(Game::current(), g, viewX + 5, rowY, cw - 10, it.height, kBarEdgeColour, highlightColour_, 1,
+            ScreenEffects::highlightBar(game, g, viewX + 5, rowY, cw - 10, it.height, kBarEdgeColour, highlightColour_, 1,
                                         kBarKeyColour, false);
     }
     int px = rowX;

@@ -26,6 +26,7 @@ class Image;
 namespace game {
 
 class BitmapFont;
+struct Game;
 class SpriteSheet;
 
 class TextPanel {
@@ -84,16 +85,15 @@ public:
         int scrollDirection = 0;
         FontRef titleFont, textFont, itemFont;
     };
-    static Shared& shared();
-    static void setDefaultFonts(FontRef title, FontRef text, FontRef item);
+    static void setDefaultFonts(Game& game, FontRef title, FontRef text, FontRef item);
     // The arrows shown while content lies above or below the view; their
     // heights are the tallest extent + 2 over their animations.
-    static void initArrows(SpriteRef up, SpriteRef down);
+    static void initArrows(Game& game, SpriteRef up, SpriteRef down);
 
     TextPanel();
 
     // Empties the panel for itemCount items, style 3, the default fonts.
-    void setup(int mode, int itemCount, int layoutFlags);
+    void setup(Game& game, int mode, int itemCount, int layoutFlags);
     void setStyle(int style);
     // Null fonts keep the current ones.
     void setFonts(FontRef title, FontRef text, FontRef item);
@@ -126,19 +126,19 @@ public:
     // Keeps the content px clear of the panel's right edge, for a panel
     // drawn shifted right inside its window. Takes effect at the next layout.
     void setRightReserve(int px) { rightReserve_ = std::max(px, 0); }
-    void layout(int width, int height);
-    void setBounds(int x, int y, int width, int height);
-    void layoutAligned(int width, int height, bool wideHighlight, bool alignCentred);
+    void layout(Game& game, int width, int height);
+    void setBounds(Game& game, int x, int y, int width, int height);
+    void layoutAligned(Game& game, int width, int height, bool wideHighlight, bool alignCentred);
     // The panel becomes the active one: its softkeys go to the canvas.
-    void reset();
+    void reset(Game& game);
     void selectItem(int index);
 
     // GameMidlet key types; the code of a KEY_COMMAND is a command id.
-    void handleKey(int code, int type);
+    void handleKey(Game& game, int code, int type);
     // GameMidlet pointer types; x, y on the screen.
-    void handlePointer(int type, int x, int y);
-    std::optional<Event> update(int dt);
-    void draw(Graphics& g, int x, int y);
+    void handlePointer(Game& game, int type, int x, int y);
+    std::optional<Event> update(Game& game, int dt);
+    void draw(Game& game, Graphics& g, int x, int y);
 
     // Lines of text no wider than width (the first indentLines lines no
     // wider than width - indent); every line holds at least one character.
@@ -190,14 +190,14 @@ private:
     int itemState(int index) const;
     void report(int type, int value);
     // FIRE on the selected row; a click on it does the same silently.
-    void activate(bool withSound);
-    void moveSelection(bool up);
-    void startScroll(int direction, int steps);
-    void stopScroll();
+    void activate(Game& game, bool withSound);
+    void moveSelection(Game& game, bool up);
+    void startScroll(Game& game, int direction, int steps);
+    void stopScroll(Game& game);
     int centringOffset() const;
     int labelColour(int index) const;
     void drawText(Graphics& g, const FontRef& font, std::string_view text, int x, int y, int colour) const;
-    void drawItem(Graphics& g, int index, int x, int y);
+    void drawItem(Game& game, Graphics& g, int index, int x, int y);
     void drawValue(Graphics& g, const Item& it, int x, int y);
     static int pictureHeight(const Item& it);
     static int pictureWidth(const Item& it);

@@ -65,7 +65,7 @@ void GameWorld::initWorld(Game& game) {
     State& s = game.world;
     s.speedScaleX = s.tileWidth * 0x1800;
     s.speedScaleY = s.tileHeight * 0x1800;
-    if (!s.results.getCurrentAnimation()) s.results = makeSprite(kResultsSprite, false);
+    if (!s.results.getCurrentAnimation()) s.results = makeSprite(game, kResultsSprite, false);
 }
 
 void GameWorld::setTheme(Game& game, int theme) {
@@ -73,8 +73,8 @@ void GameWorld::setTheme(Game& game, int theme) {
     State& s = game.world;
     const ThemeRow& row = kThemes[static_cast<std::size_t>(theme)];
     s.theme = theme;
-    s.backdrops[0] = makeSprite(row.backdrop0, false);
-    s.backdrops[1] = makeSprite(row.backdrop1, row.loops1);
+    s.backdrops[0] = makeSprite(game, row.backdrop0, false);
+    s.backdrops[1] = makeSprite(game, row.backdrop1, row.loops1);
     s.themePalette = row.colours;
 }
 
@@ -82,8 +82,8 @@ void GameWorld::loadTileImage(Game& game) {
     State& s = game.world;
     if (s.tileImage) return;
     try {
-        if (!SpriteSheet::shared().palettesLoaded) SpriteSheet::initImages();
-        s.tileImage = SpriteSheet::loadImageDescriptor(kTilePicture, 0, 1);
+        if (!game.sprites->palettesLoaded) SpriteSheet::initImages(game);
+        s.tileImage = SpriteSheet::loadImageDescriptor(game, kTilePicture, 0, 1);
     } catch (const std::exception& e) {
         platform::Console::println(std::string("tile picture: ") + e.what());
     }
@@ -92,10 +92,10 @@ void GameWorld::loadTileImage(Game& game) {
 void GameWorld::loadOverlays(Game& game) {
     State& s = game.world;
     if (s.theme == 2) {
-        s.themePattern = makeSprite(kThemePattern, true);
+        s.themePattern = makeSprite(game, kThemePattern, true);
     } else if (s.overlay) {
-        s.backOverlay = makeSprite(kBackOverlay, false);
-        s.frontOverlay = makeSprite(kFrontOverlay, true);
+        s.backOverlay = makeSprite(game, kBackOverlay, false);
+        s.frontOverlay = makeSprite(game, kFrontOverlay, true);
     }
 }
 
@@ -149,18 +149,18 @@ int GameWorld::objectValue(int kind) {
 
 // ---- sprites ----
 
-SpriteSheet::Animation GameWorld::animationOrNone(std::int32_t id) {
+SpriteSheet::Animation GameWorld::animationOrNone(Game& game, std::int32_t id) {
     if (id == -1) return nullptr;
     try {
-        return SpriteSheet::loadAnimation(id);
+        return SpriteSheet::loadAnimation(game, id);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-SpriteSheet GameWorld::makeSprite(std::int32_t id, bool forever) {
+SpriteSheet GameWorld::makeSprite(Game& game, std::int32_t id, bool forever) {
     SpriteSheet s;
-    s.create(animationOrNone(id), forever);
+    s.create(game, animationOrNone(game, id), forever);
     return s;
 }
 
@@ -185,7 +185,7 @@ void GameWorld::tumbleCharacter(Game& game) { setCharacterAnimation(game, 3 + ne
 void GameWorld::restartScorePopup(Game& game) { game.world.scorePopup.restart(); }
 
 void GameWorld::smashFeedback(Game& game) {
-    SoundPlayer::playEffect(kSmashSound);
+    SoundPlayer::playEffect(game, kSmashSound);
     ScreenEffects::shake(game, 5, kSmashShakeTenths, 5);
 }
 
@@ -200,7 +200,7 @@ int GameWorld::spawnObject(Game& game, int col, int row, int kind) {
     State& s = game.world;
     const auto free = std::find_if(s.objects.begin(), s.objects.end(), [](const auto& o) { return !o; });
     if (free == s.objects.end()) return -1;
-    SpriteSheet o = makeSprite(objectPicture(kind), true);
+    SpriteSheet o = makeSprite(game, objectPicture(kind), true);
     // Animated objects start at different times so that rows of them do
     // not move in step.
     if (kind == DECORATION) o.update(nextRandom(game, 500));
@@ -255,7 +255,7 @@ void GameWorld::spawnEffect(Game& game, int x, int y, int kindWord) {
     }
     if (slot == kEffectSlots) return;
     const EffectRow& row = kEffects[static_cast<std::size_t>(kind)];
-    SpriteSheet e = makeSprite(row.sprite, row.loops);
+    SpriteSheet e = makeSprite(game, row.sprite, row.loops);
     e.kind = kind;
     e.timer = row.life;
     e.x = FixedMath::shl(x, 16);

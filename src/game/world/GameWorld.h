@@ -225,8 +225,8 @@ public:
     // ---- sprites ----
     // The animation of id, or none when it is -1 or does not load (a
     // missing picture is drawn as nothing and has no boxes).
-    static SpriteSheet::Animation animationOrNone(std::int32_t id);
-    static SpriteSheet makeSprite(std::int32_t id, bool forever);
+    static SpriteSheet::Animation animationOrNone(Game& game, std::int32_t id);
+    static SpriteSheet makeSprite(Game& game, std::int32_t id, bool forever);
     // The first box of s's current frame, placed at (px, py), that
     // overlaps the rectangle (strict comparisons); false when none does.
     static bool boxHitsSprite(int x, int y, int w, int h, int px, int py, const SpriteSheet& s);

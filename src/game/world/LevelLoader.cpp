@@ -286,8 +286,8 @@ private:
         const auto& pair = kRoamingSprites[static_cast<std::size_t>(std::min(form, 2))];
         f.form = form + 1;
         GameWorld::countStat(game, GameWorld::HIDDEN_TARGET, 0);
-        f.target = GameWorld::makeSprite(pair[0], true);
-        f.travel = GameWorld::makeSprite(pair[1], true);
+        f.target = GameWorld::makeSprite(game, pair[0], true);
+        f.travel = GameWorld::makeSprite(game, pair[1], true);
         f.roaming = true;
         // An empty waypoint has a zero coordinate in the file, whatever the
         // padding adds.
@@ -303,8 +303,8 @@ private:
         const int x = px(v[13]), y = py(v[14]), n = std::abs(v[15]);
         f.target.x = x;
         f.target.y = y;
-        f.sprite = GameWorld::makeSprite(kFinaleSprite, false);
-        f.opened = GameWorld::makeSprite(kFinaleOpened, false);
+        f.sprite = GameWorld::makeSprite(game, kFinaleSprite, false);
+        f.opened = GameWorld::makeSprite(game, kFinaleOpened, false);
         f.isOpen = false;
         f.sprite.x = x;
         f.sprite.y = y;
@@ -344,8 +344,8 @@ void LevelLoader::loadLevel(Game& game, std::span<const std::uint8_t> file, int 
 }
 
 void LevelLoader::loadLevel(Game& game, int map, bool headerOnly, int padMode) {
-    const auto bytes = MainCanvas::resourceBytes(kLevelFile);
-    MainCanvas::dropPackCache();
+    const auto bytes = game.resources->bytes(kLevelFile);
+    game.resources->dropPackCache();
     if (!bytes) throw java::io::IOException("the level file is missing");
     loadLevel(game, *bytes, map, headerOnly, padMode);
 }

@@ -31,10 +31,11 @@ protected:
         gametest::writePack("r1", r1);
         gametest::writePack("r3", r3);
         auto font = gametest::testFont();
-        for (int i : {0, 1, 3, 4, 5}) game::Game::current().fonts[static_cast<std::size_t>(i)] = font;
-        game::TextPanel::setDefaultFonts(font, font, font);
-        // The game owns the canvas, so that keys map to game actions.
+        for (int i : {0, 1, 3, 4, 5}) gametest::testGame().fonts[static_cast<std::size_t>(i)] = font;
+        game::TextPanel::setDefaultFonts(gametest::testGame(), font, font, font);
+        // Keys map to game actions through the canvas an application makes.
         game_ = std::make_shared<game::Brindle>();
+        gametest::testGame().canvas.canvas = game_->game().canvas.canvas;
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
@@ -43,14 +44,13 @@ protected:
     }
     static void resetGame() {
         gametest::restartGame();
-        StateMachine::resetScreens();
     }
 
     // One frame; the states seen are collected.
     void frame(int ms = 20) {
-        StateMachine::tick(game::Game::current(), ms);
-        StateMachine::paint(game::Game::current(), *screen_->getGraphics());
-        if (seen_.empty() || seen_.back() != game::Game::current().machine.state) seen_.push_back(game::Game::current().machine.state);
+        StateMachine::tick(gametest::testGame(), ms);
+        StateMachine::paint(gametest::testGame(), *screen_->getGraphics());
+        if (seen_.empty() || seen_.back() != gametest::testGame().machine.state) seen_.push_back(gametest::testGame().machine.state);
     }
     void frames(int n, int ms = 20) {
         for (int i = 0; i < n; ++i) frame(ms);
@@ -59,19 +59,19 @@ protected:
     int runUntil(int s, int limit = 2000) {
         for (int i = 1; i <= limit; ++i) {
             frame();
-            if (game::Game::current().machine.state == s && game::Game::current().machine.nextState == -1) return i;
+            if (gametest::testGame().machine.state == s && gametest::testGame().machine.nextState == -1) return i;
         }
-        ADD_FAILURE() << "state " << s << " not reached; in " << game::Game::current().machine.state;
+        ADD_FAILURE() << "state " << s << " not reached; in " << gametest::testGame().machine.state;
         return -1;
     }
     static void press(int code) {
-        StateMachine::onKey(game::Game::current(), code, game::GameMidlet::KEY_PRESSED);
-        StateMachine::onKey(game::Game::current(), code, game::GameMidlet::KEY_RELEASED);
+        StateMachine::onKey(gametest::testGame(), code, game::GameMidlet::KEY_PRESSED);
+        StateMachine::onKey(gametest::testGame(), code, game::GameMidlet::KEY_RELEASED);
     }
-    static void command(int c) { StateMachine::onKey(game::Game::current(), c, game::GameMidlet::KEY_COMMAND); }
+    static void command(int c) { StateMachine::onKey(gametest::testGame(), c, game::GameMidlet::KEY_COMMAND); }
     // The game booted and at the main menu, sound on.
     void bootToMainMenu() {
-        StateMachine::onLifecycle(game::Game::current(), game::GameMidlet::LIFECYCLE_STARTED);
+        StateMachine::onLifecycle(gametest::testGame(), game::GameMidlet::LIFECYCLE_STARTED);
         runUntil(game::flow::STATE_MENU);
         frame();
         command(game::flow::CMD_YES);
@@ -79,7 +79,7 @@ protected:
         runUntil(game::flow::STATE_MENU, 500);
         frame();
     }
-    static int menu() { return game::Game::current().machine.menuId; }
+    static int menu() { return gametest::testGame().machine.menuId; }
 
     // Game actions as the runtime's keys deliver them.
     static constexpr int UP = -1, DOWN = -2, LEFT = -3, RIGHT = -4, FIRE = -5;

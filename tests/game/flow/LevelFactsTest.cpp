@@ -41,39 +41,39 @@ std::vector<std::uint8_t> file() {
 class LevelFactsTest : public flowtest::FlowTest {};
 
 TEST_F(LevelFactsTest, GoalsAndFirstsComeFromTheLevelTableAndItsMaps) {
-    LevelFacts::readFile(game::Game::current(), file());
-    const auto& one = LevelFacts::of(game::Game::current(), 1);
+    LevelFacts::readFile(gametest::testGame(), file());
+    const auto& one = LevelFacts::of(gametest::testGame(), 1);
     ASSERT_TRUE(one.known);
     EXPECT_EQ(one.goal, 2);
     EXPECT_EQ(one.all, 3);
     // A bonus level counts its bubbles against the swing map's goal.
-    const auto& bonus = LevelFacts::of(game::Game::current(), 3);
+    const auto& bonus = LevelFacts::of(gametest::testGame(), 3);
     EXPECT_TRUE(bonus.bonus);
     EXPECT_EQ(bonus.goal, 2);
     EXPECT_EQ(bonus.all, 3);
-    EXPECT_FALSE(LevelFacts::of(game::Game::current(), 5).known);
+    EXPECT_FALSE(LevelFacts::of(gametest::testGame(), 5).known);
 
     using V = std::vector<int>;
     // The first level has no theme before it to differ from.
-    EXPECT_EQ(LevelFacts::novelties(game::Game::current(), 1), (V{LevelFacts::kFirstDropText, LevelFacts::kFirstKindText,
+    EXPECT_EQ(LevelFacts::novelties(gametest::testGame(), 1), (V{LevelFacts::kFirstDropText, LevelFacts::kFirstKindText,
                                            LevelFacts::kFirstKindText + 3}));
-    EXPECT_EQ(LevelFacts::novelties(game::Game::current(), 2), (V{LevelFacts::kFirstThemeText + 1,
+    EXPECT_EQ(LevelFacts::novelties(gametest::testGame(), 2), (V{LevelFacts::kFirstThemeText + 1,
                                            LevelFacts::kFirstKindText + LevelFacts::kBumperKind}));
     // The bonus level says so, and not again that it has bubbles.
-    EXPECT_EQ(LevelFacts::novelties(game::Game::current(), 3), (V{LevelFacts::kBonusLevelText, LevelFacts::kFirstDropText + 1}));
+    EXPECT_EQ(LevelFacts::novelties(gametest::testGame(), 3), (V{LevelFacts::kBonusLevelText, LevelFacts::kFirstDropText + 1}));
     // The pendulum was met on the bonus level; the finale first, then the
     // objects, cut at the limit.
-    EXPECT_EQ(LevelFacts::novelties(game::Game::current(), 4), (V{LevelFacts::kFinaleText, LevelFacts::kFirstKindText + 2,
+    EXPECT_EQ(LevelFacts::novelties(gametest::testGame(), 4), (V{LevelFacts::kFinaleText, LevelFacts::kFirstKindText + 2,
                                            LevelFacts::kFirstKindText + 4}));
 }
 
 TEST_F(LevelFactsTest, AFileThatDoesNotReadLeavesEveryLevelUnknown) {
     const std::vector<std::uint8_t> broken = {0, 0, 0, 0, 9};
-    LevelFacts::readFile(game::Game::current(), broken);
-    EXPECT_FALSE(LevelFacts::of(game::Game::current(), 1).known);
-    EXPECT_TRUE(LevelFacts::novelties(game::Game::current(), 1).empty());
-    EXPECT_EQ(LevelFacts::goalLine(game::Game::current(), 1), "");
-    EXPECT_EQ(LevelFacts::newLine(game::Game::current(), 1), "");
+    LevelFacts::readFile(gametest::testGame(), broken);
+    EXPECT_FALSE(LevelFacts::of(gametest::testGame(), 1).known);
+    EXPECT_TRUE(LevelFacts::novelties(gametest::testGame(), 1).empty());
+    EXPECT_EQ(LevelFacts::goalLine(gametest::testGame(), 1), "");
+    EXPECT_EQ(LevelFacts::newLine(gametest::testGame(), 1), "");
 }
 
 }  // namespace

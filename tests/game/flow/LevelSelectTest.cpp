@@ -18,7 +18,7 @@ using game::Brindle;
 using game::SavedGame;
 using game::format::AnimationData;
 
-game::format::Progress& progress() { return game::Game::current().progress; }
+game::format::Progress& progress() { return gametest::testGame().progress; }
 
 void setGrades(std::initializer_list<int> grades) {
     int level = 1;
@@ -67,15 +67,15 @@ protected:
         r5[0x9C] = anim({kLockUnder, kLockOver}, 30, 30);
         r5[0xB4] = anim({kMarker}, 40, 40);
         gametest::writePack("r5", r5);
-        LevelBrowser::prepare(game::Game::current());
-        for (int step = 0; !LevelBrowser::loadStep(game::Game::current(), step, false); ++step) {
+        LevelBrowser::prepare(gametest::testGame());
+        for (int step = 0; !LevelBrowser::loadStep(gametest::testGame(), step, false); ++step) {
         }
     }
     // Level L selected, the band standing on its card.
     static void standOn(int level) {
         progress().selectedLevel = level;
-        auto& b = game::Game::current().browser;
-        b.offset = b.target = LevelBrowser::offsetFor(game::Game::current(), level);
+        auto& b = gametest::testGame().browser;
+        b.offset = b.target = LevelBrowser::offsetFor(gametest::testGame(), level);
     }
     std::vector<std::int32_t> row(int y) {
         std::vector<std::int32_t> r(800);
@@ -88,7 +88,7 @@ protected:
         g->setClip(0, 0, 800, 600);
         g->setColor(0xFF00FF);
         g->fillRect(0, 0, 800, 600);
-        LevelBrowser::draw(game::Game::current(), *g);
+        LevelBrowser::draw(gametest::testGame(), *g);
     }
 };
 
@@ -99,23 +99,23 @@ TEST_F(LevelSelectTest, MovesWrapAndScrollExactlyOntoTheCardOfTheNewLevel) {
     for (const Case& c : {Case{3, 1, 4, 1000}, Case{4, -1, 3, 1000}, Case{27, 1, 1, 2000}, Case{1, -1, 27, 2000},
                           Case{2, 1, 3, 0}, Case{26, -1, 25, 0}}) {
         standOn(c.from);
-        LevelBrowser::move(game::Game::current(), c.direction);
+        LevelBrowser::move(gametest::testGame(), c.direction);
         EXPECT_EQ(progress().selectedLevel, c.to);
         int ms = 0;
         // Steps of the accumulator at 20-ms frames; a last odd one.
-        while (!LevelBrowser::settled(game::Game::current()) && ms < 5000) {
+        while (!LevelBrowser::settled(gametest::testGame()) && ms < 5000) {
             const int step = ms + 40 > c.scrollMs ? 7 : 40;
-            LevelBrowser::scroll(game::Game::current(), step);
+            LevelBrowser::scroll(gametest::testGame(), step);
             ms += step;
         }
         EXPECT_GE(ms, c.scrollMs) << c.from << " -> " << c.to;
         EXPECT_LT(ms, c.scrollMs + 40) << c.from << " -> " << c.to;
-        EXPECT_EQ(game::Game::current().browser.offset, LevelBrowser::offsetFor(game::Game::current(), c.to)) << c.from << " -> " << c.to;
+        EXPECT_EQ(gametest::testGame().browser.offset, LevelBrowser::offsetFor(gametest::testGame(), c.to)) << c.from << " -> " << c.to;
     }
     // Level 1 centred lies left of the band's start.
-    EXPECT_EQ(LevelBrowser::offsetFor(game::Game::current(), 1), -220 * 256);
+    EXPECT_EQ(LevelBrowser::offsetFor(gametest::testGame(), 1), -220 * 256);
     standOn(1);
-    EXPECT_EQ(LevelBrowser::firstVisibleGroup(game::Game::current()), -1);
+    EXPECT_EQ(LevelBrowser::firstVisibleGroup(gametest::testGame()), -1);
 }
 
 TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
@@ -127,41 +127,41 @@ TEST_F(LevelSelectTest, TitlesSplitAtBarsAndTheInfoBoxNamesTheLevel) {
     // Too many names, a trailing bar: 27 kept, nothing written past them.
     std::string many;
     for (int i = 1; i <= 30; ++i) many += "L" + std::to_string(i) + "|";
-    auto& kept = game::Game::current().browser.titles;
+    auto& kept = gametest::testGame().browser.titles;
     LevelBrowser::splitTitles(many, kept);
     EXPECT_EQ(kept[27], "L27");
     EXPECT_EQ(kept[0], "");
 
     setGrades({5, 1, 0, 0});
     progress().levelScore[1] = 123;
-    const std::string locked = game::flow::Assets::text(game::Game::current(), LevelBrowser::kLockedText);
+    const std::string locked = game::flow::Assets::text(gametest::testGame(), LevelBrowser::kLockedText);
     // The name is on the tag: the box gives pearls and best score once
     // finished (the alternative finish is a finish), whether it was played
     // otherwise, or why it is locked.
-    EXPECT_TRUE(LevelBrowser::infoText(game::Game::current(), 1).ends_with(" 3/3   " + game::flow::Assets::text(game::Game::current(), LevelBrowser::kBestScoreText) +
+    EXPECT_TRUE(LevelBrowser::infoText(gametest::testGame(), 1).ends_with(" 3/3   " + game::flow::Assets::text(gametest::testGame(), LevelBrowser::kBestScoreText) +
                                                     " 123"))
-        << LevelBrowser::infoText(game::Game::current(), 1);
-    EXPECT_EQ(LevelBrowser::infoText(game::Game::current(), 1).find("L1"), std::string::npos);
-    EXPECT_EQ(LevelBrowser::infoText(game::Game::current(), 2), game::flow::Assets::text(game::Game::current(), LevelBrowser::kNotPlayedText));
-    EXPECT_EQ(LevelBrowser::infoText(game::Game::current(), 3), locked + game::flow::Assets::text(game::Game::current(), LevelBrowser::kOpensAfterText));
-    EXPECT_EQ(LevelBrowser::infoText(game::Game::current(), 4), locked);
+        << LevelBrowser::infoText(gametest::testGame(), 1);
+    EXPECT_EQ(LevelBrowser::infoText(gametest::testGame(), 1).find("L1"), std::string::npos);
+    EXPECT_EQ(LevelBrowser::infoText(gametest::testGame(), 2), game::flow::Assets::text(gametest::testGame(), LevelBrowser::kNotPlayedText));
+    EXPECT_EQ(LevelBrowser::infoText(gametest::testGame(), 3), locked + game::flow::Assets::text(gametest::testGame(), LevelBrowser::kOpensAfterText));
+    EXPECT_EQ(LevelBrowser::infoText(gametest::testGame(), 4), locked);
 
     // The box opens after 600 ms of rest, stays, and closes on a move.
     standOn(2);
-    auto& b = game::Game::current().browser;
+    auto& b = gametest::testGame().browser;
     int ms = 0;
     while (b.infoMode == LevelBrowser::INFO_IDLE && ms < 2000) {
-        LevelBrowser::updateInfo(game::Game::current(), 20);
+        LevelBrowser::updateInfo(gametest::testGame(), 20);
         ms += 20;
     }
     EXPECT_EQ(ms, 620);
-    for (int i = 0; i < 40; ++i) LevelBrowser::updateInfo(game::Game::current(), 20);
+    for (int i = 0; i < 40; ++i) LevelBrowser::updateInfo(gametest::testGame(), 20);
     EXPECT_EQ(b.infoMode, LevelBrowser::INFO_SHOWN);
     ASSERT_FALSE(b.infoLines.empty());
-    EXPECT_EQ(b.infoLines[0], game::flow::Assets::text(game::Game::current(), LevelBrowser::kNotPlayedText));
+    EXPECT_EQ(b.infoLines[0], game::flow::Assets::text(gametest::testGame(), LevelBrowser::kNotPlayedText));
     // A move takes it away at once: it never shows the level left behind.
-    LevelBrowser::move(game::Game::current(), 1);
-    LevelBrowser::updateInfo(game::Game::current(), 20);
+    LevelBrowser::move(gametest::testGame(), 1);
+    LevelBrowser::updateInfo(gametest::testGame(), 20);
     EXPECT_EQ(b.infoMode, LevelBrowser::INFO_IDLE);
     EXPECT_TRUE(b.infoLines.empty());
 }
@@ -174,8 +174,8 @@ TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsPearlsOrALoc
         const auto centre = row(300);
         EXPECT_EQ(std::count(centre.begin(), centre.end(), static_cast<std::int32_t>(0xFFFF00FF)), 0) << level;
         // Mid-scroll towards the next card.
-        LevelBrowser::move(game::Game::current(), 1);
-        LevelBrowser::scroll(game::Game::current(), 433);
+        LevelBrowser::move(gametest::testGame(), 1);
+        LevelBrowser::scroll(gametest::testGame(), 433);
         drawBand();
         const auto moving = row(300);
         EXPECT_EQ(std::count(moving.begin(), moving.end(), static_cast<std::int32_t>(0xFFFF00FF)), 0) << level;
@@ -207,7 +207,7 @@ TEST_F(LevelSelectTest, EveryColumnOfTheBandIsPaintedAndGradesShowAsPearlsOrALoc
 TEST_F(LevelSelectTest, FireActsByGradeAndTheBriefingLeadsOnOrBack) {
     bootToMainMenu();
     setGrades({3, 1, 0});
-    LoadingScreen::loadThen(game::Game::current(), STATE_LEVEL_SELECT);
+    LoadingScreen::loadThen(gametest::testGame(), STATE_LEVEL_SELECT);
     frame();
     const int taken = runUntil(STATE_LEVEL_SELECT, 400);
     EXPECT_GT(taken, LoadingScreen::kMinFrames);
@@ -220,30 +220,30 @@ TEST_F(LevelSelectTest, FireActsByGradeAndTheBriefingLeadsOnOrBack) {
     };
     for (const Case& c : {Case{3, STATE_LEVEL_SELECT, -1}, Case{1, STATE_BRIEFING, -1},
                           Case{2, STATE_LOADING, STATE_SWING_STAGE}}) {
-        StateMachine::setState(game::Game::current(), STATE_LEVEL_SELECT);
+        StateMachine::setState(gametest::testGame(), STATE_LEVEL_SELECT);
         frames(2);
         progress().selectedLevel = c.level;
         press(FIRE);
         frames(3);
-        EXPECT_EQ(game::Game::current().machine.state, c.state) << "level " << c.level;
+        EXPECT_EQ(gametest::testGame().machine.state, c.state) << "level " << c.level;
         if (c.target != -1) {
-            EXPECT_EQ(game::Game::current().loading.target, c.target);
+            EXPECT_EQ(gametest::testGame().loading.target, c.target);
         }
     }
     // The briefing: No goes back with the hint (level 2 is unfinished)...
-    StateMachine::setState(game::Game::current(), STATE_BRIEFING);
+    StateMachine::setState(gametest::testGame(), STATE_BRIEFING);
     frames(2);
     progress().levelGrade[1] = 1;
     command(CMD_NO);
     frames(2);
-    EXPECT_EQ(game::Game::current().machine.state, STATE_LEVEL_SELECT);
-    EXPECT_TRUE(game::Popup::visible(game::Game::current()));
+    EXPECT_EQ(gametest::testGame().machine.state, STATE_LEVEL_SELECT);
+    EXPECT_TRUE(game::Popup::visible(gametest::testGame()));
     // ... Yes plays the level.
-    StateMachine::setState(game::Game::current(), STATE_BRIEFING);
+    StateMachine::setState(gametest::testGame(), STATE_BRIEFING);
     frames(2);
     command(CMD_YES);
     frames(2);
-    EXPECT_EQ(game::Game::current().loading.target, STATE_SWING_STAGE);
+    EXPECT_EQ(gametest::testGame().loading.target, STATE_SWING_STAGE);
 }
 
 TEST_F(LevelSelectTest, AwardsLeadThroughTheNoticesAndTheLastLevelCountsOnce) {
@@ -257,25 +257,25 @@ TEST_F(LevelSelectTest, AwardsLeadThroughTheNoticesAndTheLastLevelCountsOnce) {
                           Case{false, 81, STATE_NOTICE_PERFECT, STATE_LEVEL_SELECT}}) {
         for (int level = 1; level <= 27; ++level) progress().levelGrade[static_cast<std::size_t>(level)] = 4;
         progress().totalStars = c.stars;
-        game::Game::current().machine.gradeImproved = true;
-        game::Game::current().machine.firstFinish = c.firstFinish;
-        StateMachine::setState(game::Game::current(), STATE_LEVEL_SELECT);
+        gametest::testGame().machine.gradeImproved = true;
+        gametest::testGame().machine.firstFinish = c.firstFinish;
+        StateMachine::setState(gametest::testGame(), STATE_LEVEL_SELECT);
         frames(3);
-        EXPECT_EQ(game::Game::current().loading.target, c.notice);
+        EXPECT_EQ(gametest::testGame().loading.target, c.notice);
         runUntil(c.notice, 400);
         frame();
         press(FIRE);
         frames(3);
-        EXPECT_EQ(game::Game::current().loading.target, c.next) << c.stars;
-        EXPECT_FALSE(game::Game::current().machine.gradeImproved);
+        EXPECT_EQ(gametest::testGame().loading.target, c.next) << c.stars;
+        EXPECT_FALSE(gametest::testGame().machine.gradeImproved);
     }
     // Notice 7: No asks about a reset; Yes there starts over.
-    LoadingScreen::loadThen(game::Game::current(), STATE_NOTICE_FINISHED);
+    LoadingScreen::loadThen(gametest::testGame(), STATE_NOTICE_FINISHED);
     runUntil(STATE_NOTICE_FINISHED, 400);
     frame();
     command(CMD_NO);
     frames(2);
-    EXPECT_EQ(game::Game::current().machine.state, STATE_NOTICE_RESET);
+    EXPECT_EQ(gametest::testGame().machine.state, STATE_NOTICE_RESET);
     command(CMD_YES);
     frames(3);
     EXPECT_EQ(menu(), 2);
@@ -284,11 +284,11 @@ TEST_F(LevelSelectTest, AwardsLeadThroughTheNoticesAndTheLastLevelCountsOnce) {
     // Only the first finish of the last level is the game's end.
     progress().selectedLevel = 27;
     progress().levelGrade[27] = 1;
-    StateMachine::levelEnd(game::Game::current(), 1, 2, 100);
-    EXPECT_TRUE(game::Game::current().machine.firstFinish);
-    StateMachine::levelEnd(game::Game::current(), 1, 3, 100);
-    EXPECT_FALSE(game::Game::current().machine.firstFinish);
-    EXPECT_TRUE(game::Game::current().machine.gradeImproved);
+    StateMachine::levelEnd(gametest::testGame(), 1, 2, 100);
+    EXPECT_TRUE(gametest::testGame().machine.firstFinish);
+    StateMachine::levelEnd(gametest::testGame(), 1, 3, 100);
+    EXPECT_FALSE(gametest::testGame().machine.firstFinish);
+    EXPECT_TRUE(gametest::testGame().machine.gradeImproved);
 }
 
 TEST_F(LevelSelectTest, TheRewardUnlocksTheChosenItemOrIsSkippedWhenNothingIsLeft) {
@@ -296,15 +296,15 @@ TEST_F(LevelSelectTest, TheRewardUnlocksTheChosenItemOrIsSkippedWhenNothingIsLef
     progress().totalStars = 7;
     progress().unlockMask = 0x01;
     progress().unlockCount = 1;
-    LoadingScreen::loadThen(game::Game::current(), STATE_REWARD);
+    LoadingScreen::loadThen(gametest::testGame(), STATE_REWARD);
     runUntil(STATE_REWARD, 400);
     EXPECT_NE(out_.str().find("unlockScreenYOffset "), std::string::npos);
     // Item 0 is taken: the first on offer is its follow-up, item 1 comes next.
-    EXPECT_EQ(game::Game::current().reward.panel.selected(), 1);
+    EXPECT_EQ(gametest::testGame().reward.panel.selected(), 1);
     frames(80);
     press(DOWN);
     frames(2);
-    const int chosen = game::Game::current().reward.panel.selected();
+    const int chosen = gametest::testGame().reward.panel.selected();
     EXPECT_GT(chosen, 1);
     press(FIRE);
     frames(3);
@@ -312,15 +312,15 @@ TEST_F(LevelSelectTest, TheRewardUnlocksTheChosenItemOrIsSkippedWhenNothingIsLef
     EXPECT_EQ(progress().unlockCount, 2);
     EXPECT_EQ(SavedGame::loadProgress().unlockMask, progress().unlockMask);
     runUntil(STATE_LOADING, 200);
-    EXPECT_EQ(game::Game::current().loading.target, STATE_LEVEL_SELECT);
+    EXPECT_EQ(gametest::testGame().loading.target, STATE_LEVEL_SELECT);
 
     // Every item that can be offered is taken: straight on to the level select.
     progress().unlockMask = 0x1BF;
-    LoadingScreen::loadThen(game::Game::current(), STATE_REWARD);
-    for (int i = 0; i < 400 && game::Game::current().machine.state != STATE_REWARD; ++i) frame();
+    LoadingScreen::loadThen(gametest::testGame(), STATE_REWARD);
+    for (int i = 0; i < 400 && gametest::testGame().machine.state != STATE_REWARD; ++i) frame();
     frame();
-    EXPECT_EQ(game::Game::current().machine.state, STATE_LOADING);
-    EXPECT_EQ(game::Game::current().loading.target, STATE_LEVEL_SELECT);
+    EXPECT_EQ(gametest::testGame().machine.state, STATE_LOADING);
+    EXPECT_EQ(gametest::testGame().loading.target, STATE_LEVEL_SELECT);
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ TEST_F(FlowTest, PlayGoesToTheIntroTheRewardOrTheLevelSelect) {
         p.totalStars = c.stars;
         for (int level = 1; level <= 27 && level * 3 <= c.stars; ++level) p.levelGrade[static_cast<std::size_t>(level)] = 4;
         resetGame();
-        ASSERT_TRUE(SavedGame::saveProgress(p));
+        ASSERT_TRUE(SavedGame::saveProgress(gametest::testGame(), p));
         bootToMainMenu();
-        MenuPanels::panel(game::Game::current(), 2)->selectItem(1);
+        MenuPanels::panel(gametest::testGame(), 2)->selectItem(1);
         press(FIRE);
         frames(2);
-        EXPECT_EQ(game::Game::current().machine.state, STATE_LOADING);
-        EXPECT_EQ(game::Game::current().loading.target, c.target) << c.stars << " stars, " << c.unlockCount << " unlocked";
+        EXPECT_EQ(gametest::testGame().machine.state, STATE_LOADING);
+        EXPECT_EQ(gametest::testGame().loading.target, c.target) << c.stars << " stars, " << c.unlockCount << " unlocked";
     }
     // Item 6 is never offered: with it and six others, one is still on offer.
     EXPECT_TRUE(Menus::anythingOnOffer(0x7F));
@@ -48,15 +48,15 @@ TEST_F(FlowTest, PlayGoesToTheIntroTheRewardOrTheLevelSelect) {
 
 TEST_F(FlowTest, OptionsPlayTheirPreviewAndAreSavedOnTheWayBack) {
     bootToMainMenu();
-    StateMachine::gotoMenu(game::Game::current(), 5);
+    StateMachine::gotoMenu(gametest::testGame(), 5);
     frame();
-    TextPanel& options = *MenuPanels::panel(game::Game::current(), 5);
+    TextPanel& options = *MenuPanels::panel(gametest::testGame(), 5);
     options.selectItem(MenuPanels::ROW_MUSIC);
     sounds();
     press(RIGHT);  // music 4
     frame();
-    EXPECT_EQ(game::SoundPlayer::getMusicVolume(), 4);
-    EXPECT_EQ(game::SoundPlayer::getEffectsVolume(), 3) << "the effects volume is back after the preview";
+    EXPECT_EQ(game::SoundPlayer::getMusicVolume(gametest::testGame()), 4);
+    EXPECT_EQ(game::SoundPlayer::getEffectsVolume(gametest::testGame()), 3) << "the effects volume is back after the preview";
     EXPECT_NE(sounds().find("#7 audio/wav start loops=1 level=80"), std::string::npos);
     // With the effects off the music has no preview.
     options.selectItem(MenuPanels::ROW_EFFECTS);
@@ -69,31 +69,31 @@ TEST_F(FlowTest, OptionsPlayTheirPreviewAndAreSavedOnTheWayBack) {
     press(LEFT);
     frame();
     EXPECT_EQ(sounds().find("audio/wav start"), std::string::npos);
-    EXPECT_TRUE(game::Game::current().machine.settingsDirty);
+    EXPECT_TRUE(gametest::testGame().machine.settingsDirty);
     EXPECT_EQ(SavedGame::loadSettings()->musicVolume, 3) << "not saved yet";
 
     command(CMD_BACK);
     frames(4);
-    EXPECT_EQ(game::Game::current().machine.state, STATE_MENU);
+    EXPECT_EQ(gametest::testGame().machine.state, STATE_MENU);
     EXPECT_EQ(menu(), 2);
     EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{3, 0, false}));
-    EXPECT_FALSE(game::Game::current().machine.settingsDirty);
+    EXPECT_FALSE(gametest::testGame().machine.settingsDirty);
 }
 
 TEST_F(FlowTest, FullScreenAndVibrationShowWhatWasChosen) {
     bootToMainMenu();
-    StateMachine::gotoMenu(game::Game::current(), 5);
+    StateMachine::gotoMenu(gametest::testGame(), 5);
     frame();
-    TextPanel& options = *MenuPanels::panel(game::Game::current(), 5);
+    TextPanel& options = *MenuPanels::panel(gametest::testGame(), 5);
     const bool before = com::tkemuapi::Util::isFullScreen();
-    Menus::onItem(game::Game::current(), 5, MenuPanels::ACT_FULL_SCREEN);
+    Menus::onItem(gametest::testGame(), 5, MenuPanels::ACT_FULL_SCREEN);
     // The switch happens later on the window's thread; the row shows the choice now.
     EXPECT_EQ(options.itemValue(MenuPanels::ROW_FULL_SCREEN), before ? 0 : 1);
-    EXPECT_EQ(MenuPanels::panel(game::Game::current(), 4)->itemValue(MenuPanels::ROW_FULL_SCREEN), before ? 0 : 1);
+    EXPECT_EQ(MenuPanels::panel(gametest::testGame(), 4)->itemValue(MenuPanels::ROW_FULL_SCREEN), before ? 0 : 1);
     options.setItemValue(MenuPanels::ROW_VIBRATION, 1);
-    Menus::onItem(game::Game::current(), 5, MenuPanels::ACT_VIBRATION);
-    EXPECT_TRUE(game::ScreenEffects::vibration(game::Game::current()));
-    EXPECT_TRUE(game::ScreenEffects::shaking(game::Game::current()));
+    Menus::onItem(gametest::testGame(), 5, MenuPanels::ACT_VIBRATION);
+    EXPECT_TRUE(game::ScreenEffects::vibration(gametest::testGame()));
+    EXPECT_TRUE(game::ScreenEffects::shaking(gametest::testGame()));
 }
 
 TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
@@ -105,44 +105,44 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
     for (const Case& c : {Case{STATE_LEVEL_SELECT, true, false}, Case{STATE_SWING_STAGE, true, true},
                           Case{STATE_CRASH_STAGE, true, true}, Case{STATE_RETURN, false, false},
                           Case{STATE_LOADING, false, false}}) {
-        game::Game::current().machine.state = c.from;
-        StateMachine::gotoMenu(game::Game::current(), 4);
+        gametest::testGame().machine.state = c.from;
+        StateMachine::gotoMenu(gametest::testGame(), 4);
         frame();
-        const TextPanel& pause = *MenuPanels::panel(game::Game::current(), 4);
+        const TextPanel& pause = *MenuPanels::panel(gametest::testGame(), 4);
         EXPECT_EQ(pause.item(0).type == TextPanel::ITEM_ACTION, c.resume) << c.from;
         EXPECT_EQ(pause.item(7).type == TextPanel::ITEM_ACTION, c.stageItems) << c.from;
         EXPECT_EQ(pause.item(8).type == TextPanel::ITEM_ACTION, c.stageItems) << c.from;
         // Escape (the back softkey) resumes where there is something to resume.
-        EXPECT_EQ(game::MainCanvas::backCommand(), c.resume ? CMD_RESUME : CMD_PAUSE_BACK) << c.from;
+        EXPECT_EQ(game::MainCanvas::backCommand(gametest::testGame()), c.resume ? CMD_RESUME : CMD_PAUSE_BACK) << c.from;
     }
 
     // From a stage: leaving asks first; "No" returns to the stage's pause menu.
-    game::Game::current().machine.state = STATE_SWING_STAGE;
-    StateMachine::gotoMenu(game::Game::current(), 4);
+    gametest::testGame().machine.state = STATE_SWING_STAGE;
+    StateMachine::gotoMenu(gametest::testGame(), 4);
     frame();
-    Menus::onItem(game::Game::current(), 4, MenuPanels::ACT_MAIN_MENU);
+    Menus::onItem(gametest::testGame(), 4, MenuPanels::ACT_MAIN_MENU);
     frames(2);
     EXPECT_EQ(menu(), 24);
     command(CMD_NO);
     frames(2);
     EXPECT_EQ(menu(), 4);
-    EXPECT_EQ(MenuPanels::panel(game::Game::current(), 4)->item(8).type, TextPanel::ITEM_ACTION);
+    EXPECT_EQ(MenuPanels::panel(gametest::testGame(), 4)->item(8).type, TextPanel::ITEM_ACTION);
     // Resume goes back to the stage; changed settings go through STATE_RETURN and are saved.
-    game::Game::current().machine.settingsDirty = true;
-    game::SoundPlayer::setEffectsVolume(1);
-    Menus::onItem(game::Game::current(), 4, MenuPanels::ACT_RESUME);
+    gametest::testGame().machine.settingsDirty = true;
+    game::SoundPlayer::setEffectsVolume(gametest::testGame(), 1);
+    Menus::onItem(gametest::testGame(), 4, MenuPanels::ACT_RESUME);
     frames(3);
-    EXPECT_EQ(game::Game::current().machine.state, STATE_SWING_STAGE);
+    EXPECT_EQ(gametest::testGame().machine.state, STATE_SWING_STAGE);
     EXPECT_EQ(SavedGame::loadSettings()->effectsVolume, 1);
 
     // Restart and quit (once its question is answered Yes) save changed
     // settings before they leave.
     for (int act : {MenuPanels::ACT_RESTART_LEVEL, MenuPanels::ACT_QUIT_TO_LEVELS}) {
-        StateMachine::gotoMenu(game::Game::current(), 4);
+        StateMachine::gotoMenu(gametest::testGame(), 4);
         frame();
-        game::SoundPlayer::setEffectsVolume(act == MenuPanels::ACT_RESTART_LEVEL ? 2 : 4);
-        game::Game::current().machine.settingsDirty = true;
-        Menus::onItem(game::Game::current(), 4, act);
+        game::SoundPlayer::setEffectsVolume(gametest::testGame(), act == MenuPanels::ACT_RESTART_LEVEL ? 2 : 4);
+        gametest::testGame().machine.settingsDirty = true;
+        Menus::onItem(gametest::testGame(), 4, act);
         if (act == MenuPanels::ACT_QUIT_TO_LEVELS) {
             frames(2);
             EXPECT_EQ(menu(), 24);
@@ -150,11 +150,11 @@ TEST_F(FlowTest, PauseMenuOffersWhatTheStateItInterruptedAllows) {
             frame();
         }
         frame();
-        EXPECT_EQ(game::Game::current().machine.state, STATE_LOADING);
-        EXPECT_EQ(game::Game::current().loading.target,
+        EXPECT_EQ(gametest::testGame().machine.state, STATE_LOADING);
+        EXPECT_EQ(gametest::testGame().loading.target,
                   act == MenuPanels::ACT_RESTART_LEVEL ? STATE_SWING_STAGE : STATE_LEVEL_SELECT);
         EXPECT_EQ(SavedGame::loadSettings()->effectsVolume, act == MenuPanels::ACT_RESTART_LEVEL ? 2 : 4);
-        game::Game::current().machine.state = STATE_SWING_STAGE;
+        gametest::testGame().machine.state = STATE_SWING_STAGE;
     }
 }
 
@@ -168,11 +168,11 @@ TEST_F(FlowTest, QuestionsAskBeforeTheyActAndEveryMenuHasAWayBack) {
     frames(2);
     EXPECT_EQ(menu(), 2);
     // Reset progress: only Yes deletes it.
-    auto& p = game::Game::current().progress;
+    auto& p = gametest::testGame().progress;
     p.totalStars = 12;
-    SavedGame::saveProgress(p);
+    SavedGame::saveProgress(gametest::testGame(), p);
     for (int answer : {CMD_NO, CMD_YES}) {
-        StateMachine::gotoMenu(game::Game::current(), 20);
+        StateMachine::gotoMenu(gametest::testGame(), 20);
         frame();
         command(answer);
         frames(2);
@@ -181,9 +181,9 @@ TEST_F(FlowTest, QuestionsAskBeforeTheyActAndEveryMenuHasAWayBack) {
     }
     // Every menu a player can open leads back (or on) with its right softkey.
     for (int m : {5, 10, 11, 12, 13, 14, 22}) {
-        StateMachine::gotoMenu(game::Game::current(), m);
+        StateMachine::gotoMenu(gametest::testGame(), m);
         frame();
-        const int right = MenuPanels::panel(game::Game::current(), m)->softkeyCommand(1);
+        const int right = MenuPanels::panel(gametest::testGame(), m)->softkeyCommand(1);
         EXPECT_NE(right, -1) << m;
         command(right);
         frames(3);
@@ -207,7 +207,7 @@ TEST_F(FlowTest, MoreGamesIsThereOnlyWithAWebPage) {
     for (const std::string& url : {std::string("https://example.net/"), std::string()}) {
         Menus::setMoreGamesUrl(url);
         bootToMainMenu();
-        TextPanel& main = *MenuPanels::panel(game::Game::current(), 2);
+        TextPanel& main = *MenuPanels::panel(gametest::testGame(), 2);
         EXPECT_EQ(main.item(6).action == MenuPanels::ACT_MORE_GAMES, !url.empty()) << url;
         const int about = url.empty() ? 7 : 8;
         EXPECT_EQ(main.item(about).action, 22) << url;

@@ -50,8 +50,8 @@ protected:
 TEST_F(Saves, ProgressRoundTripThroughTheFileAtItsOffsets) {
     EXPECT_EQ(SavedGame::loadProgress(), SavedGame::defaultProgress());  // nothing saved yet
     const Progress p = someProgress();
-    ASSERT_TRUE(SavedGame::saveProgress(p));
-    ASSERT_TRUE(SavedGame::saveProgress(p));  // saved again in place
+    ASSERT_TRUE(SavedGame::saveProgress(gametest::testGame(), p));
+    ASSERT_TRUE(SavedGame::saveProgress(gametest::testGame(), p));  // saved again in place
     restart();
     EXPECT_EQ(SavedGame::loadProgress(), p);
     const auto stores = fileStores();
@@ -70,14 +70,14 @@ TEST_F(Saves, ProgressRoundTripThroughTheFileAtItsOffsets) {
 
 TEST_F(Saves, SettingsRoundTripAndApply) {
     EXPECT_EQ(SavedGame::loadSettings(), std::nullopt);
-    ASSERT_TRUE(SavedGame::saveSettings({5, 0, true}));
+    ASSERT_TRUE(SavedGame::saveSettings(gametest::testGame(), {5, 0, true}));
     restart();
     const auto s = SavedGame::loadSettings();
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(*s, (game::format::Settings{5, 0, true}));
-    SavedGame::applySettings(*s);
-    EXPECT_EQ(SavedGame::currentSettings(), *s);
-    EXPECT_TRUE(game::ScreenEffects::vibration(game::Game::current()));
+    SavedGame::applySettings(gametest::testGame(), *s);
+    EXPECT_EQ(SavedGame::settingsOf(gametest::testGame()), *s);
+    EXPECT_TRUE(game::ScreenEffects::vibration(gametest::testGame()));
     // Only 1 means on; volumes from a damaged record are clamped.
     writeStores({{"s", {{0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2}}}});
     EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{5, 0, false}));
@@ -97,7 +97,7 @@ TEST_F(Saves, RecordsOfAnotherLengthAreKeptBesideTheFile) {
     writeStores({{"g", {longer}}, {"s", {{0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 7}}}});
     EXPECT_EQ(SavedGame::loadProgress(), p);
     EXPECT_EQ(SavedGame::loadSettings(), (game::format::Settings{5, 0, true}));
-    ASSERT_TRUE(SavedGame::saveProgress(SavedGame::defaultProgress()));
+    ASSERT_TRUE(SavedGame::saveProgress(gametest::testGame(), SavedGame::defaultProgress()));
     EXPECT_EQ(readBytes("rms.dat.g.bad"), longer);
     EXPECT_EQ(readBytes("rms.dat.s.bad").size(), 13u);
 
@@ -118,7 +118,7 @@ TEST_F(Saves, RecordsOfAnotherLengthAreKeptBesideTheFile) {
     // A store without a record 1.
     writeStores({{"g", {}}});
     EXPECT_EQ(SavedGame::loadProgress(), SavedGame::defaultProgress());
-    ASSERT_TRUE(SavedGame::saveProgress(someProgress()));
+    ASSERT_TRUE(SavedGame::saveProgress(gametest::testGame(), someProgress()));
     restart();
     EXPECT_EQ(SavedGame::loadProgress(), someProgress());
 }
@@ -174,13 +174,13 @@ TEST_F(Saves, LoadedFieldsAreClampedToTheirRanges) {
 }
 
 TEST_F(Saves, ResetDeletesOnlyOnThePlayersWord) {
-    SavedGame::saveProgress(someProgress());
+    SavedGame::saveProgress(gametest::testGame(), someProgress());
     Progress p = someProgress();
     SavedGame::resetProgress(p);
     EXPECT_EQ(p, SavedGame::defaultProgress());
     EXPECT_EQ(findStore(fileStores(), "g"), nullptr);
     SavedGame::resetProgress(p);  // nothing left to delete
-    SavedGame::saveProgress(p);
+    SavedGame::saveProgress(gametest::testGame(), p);
     const auto stores = fileStores();
     ASSERT_NE(findStore(stores, "g"), nullptr);
     EXPECT_EQ(findStore(stores, "g")->records.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(Saves, LevelEndTable) {
 // Kills a process that saves over and over at random moments: the file
 // always holds a whole record, the last one written or the one before.
 TEST_F(Saves, ASaveSurvivesBeingKilledAtAnyMoment) {
-    SavedGame::saveProgress(someProgress());
+    SavedGame::saveProgress(gametest::testGame(), someProgress());
     std::mt19937 random(11);
     int interrupted = 0;  // kills that left a half-written file beside rms.dat
     for (int round = 0; round < 30; ++round) {
@@ -237,7 +237,7 @@ TEST_F(Saves, ASaveSurvivesBeingKilledAtAnyMoment) {
             Progress p = someProgress();
             for (int i = 0;; ++i) {
                 p.levelScore[1] = i;
-                SavedGame::saveProgress(p);
+                SavedGame::saveProgress(gametest::testGame(), p);
             }
         }
         usleep(200 + random() % 3000);

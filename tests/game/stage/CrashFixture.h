@@ -22,14 +22,14 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        SoundPlayer::setEffectsVolume(0);
+        SoundPlayer::setEffectsVolume(gametest::testGame(), 0);
     }
     void TearDown() override {
         WorldTest::TearDown();
     }
 
-    static world::GameWorld::State& world() { return game::Game::current().world; }
-    static CrashStage::State& stage() { return game::Game::current().crash; }
+    static world::GameWorld::State& world() { return gametest::testGame().world; }
+    static CrashStage::State& stage() { return gametest::testGame().crash; }
     static world::GameWorld::Character& character() { return world().character; }
 
     // The stage in play on the map, the character at the start cell's
@@ -42,21 +42,21 @@ protected:
         w.startY = (startRow * 32 + 20) << 16;
         w.crashStage = true;
         w.unlocks = unlocks;
-        Game::current().launchBank.banked = banked;
+        gametest::testGame().launchBank.banked = banked;
         smash.resize(static_cast<std::size_t>(banked) + 1, 0);
         aims.resize(static_cast<std::size_t>(banked) + 1, 0);
-        Game::current().launchBank.smash = smash;
-        Game::current().launchBank.aims = aims;
+        gametest::testGame().launchBank.smash = smash;
+        gametest::testGame().launchBank.aims = aims;
         stage().launchesLeft = banked;
-        CrashStage::resetLaunch(game::Game::current(), true);
+        CrashStage::resetLaunch(gametest::testGame(), true);
         stage().phase = CrashStage::PLAY;
     }
 
     // A target (kind 4) standing on the cell below (col, row), with a
     // circle of radius 12 in its cell.
     static int target(int col, int row) {
-        const int slot = world::GameWorld::spawnObject(game::Game::current(), col, row, 4);
-        world().objects[static_cast<std::size_t>(slot)]->create(boxAnimation({{20, 16, 12, 12}}), true);
+        const int slot = world::GameWorld::spawnObject(gametest::testGame(), col, row, 4);
+        world().objects[static_cast<std::size_t>(slot)]->create(gametest::testGame(), boxAnimation({{20, 16, 12, 12}}), true);
         return slot;
     }
 
@@ -64,15 +64,15 @@ protected:
     static int runUntil(const std::function<bool()>& done, int limitMs, int dt = kStep) {
         int t = 0;
         while (!done() && t < limitMs) {
-            CrashStage::update(game::Game::current(), dt);
+            CrashStage::update(gametest::testGame(), dt);
             t += dt;
         }
         return t;
     }
     static void fire() {
-        CrashStage::pressFire(game::Game::current());
-        CrashStage::update(game::Game::current(), kStep);
-        CrashStage::releaseFire(game::Game::current());
+        CrashStage::pressFire(gametest::testGame());
+        CrashStage::update(gametest::testGame(), kStep);
+        CrashStage::releaseFire(gametest::testGame());
     }
     static int mode() { return character().launchMode; }
 };

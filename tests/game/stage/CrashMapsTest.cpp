@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "support/TestGame.h"
 #include "game/Brindle.h"
 #include "game/MainCanvas.h"
 #include "game/SpriteSheet.h"
@@ -43,14 +44,14 @@ protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(RESOURCE_DIR), 0);
-        Game::startFresh();
-        SoundPlayer::setEffectsVolume(0);
-        game::Game::current().world.random.seed = 1;
+        gametest::freshGame();
+        SoundPlayer::setEffectsVolume(gametest::testGame(), 0);
+        gametest::testGame().world.random.seed = 1;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        Game::startFresh();
+        gametest::freshGame();
         ASSERT_EQ(chdir(previous_), 0);
     }
     char previous_[4096] = {};
@@ -58,14 +59,14 @@ protected:
 };
 
 TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
-    auto& w = game::Game::current().world;
-    auto& s = game::Game::current().crash;
-    auto& progress = Game::current().progress;
-    SpriteSheet::initImages();
-    LevelLoader::loadLevel(game::Game::current(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
+    auto& w = gametest::testGame().world;
+    auto& s = gametest::testGame().crash;
+    auto& progress = gametest::testGame().progress;
+    SpriteSheet::initImages(gametest::testGame());
+    LevelLoader::loadLevel(gametest::testGame(), LevelLoader::kTableMap, false, LevelLoader::TABLE);
     int maps = 0, launches = 0, longest = 0;
     for (int level = 1; level <= format::Progress::kLevels; ++level) {
-        LevelLoader::loadLevel(game::Game::current(), w.levelTable[static_cast<std::size_t>(level)][0], true, LevelLoader::NO_PAD);
+        LevelLoader::loadLevel(gametest::testGame(), w.levelTable[static_cast<std::size_t>(level)][0], true, LevelLoader::NO_PAD);
         if (w.bonusLevel) continue;
         ++maps;
         for (int unlocks : {0, 0x1FF}) {
@@ -73,13 +74,13 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
             progress.selectedLevel = level;
             progress.unlockMask = unlocks;
             progress.progressFlags.fill(false);
-            Game::current().launchBank.banked = 1;
-            Game::current().launchBank.smash = {1, 0};
-            Game::current().launchBank.aims = {2, 0};
+            gametest::testGame().launchBank.banked = 1;
+            gametest::testGame().launchBank.smash = {1, 0};
+            gametest::testGame().launchBank.aims = {2, 0};
             int step = 0;
-            while (!CrashStage::setupStep(game::Game::current(), step++)) {}
+            while (!CrashStage::setupStep(gametest::testGame(), step++)) {}
             ASSERT_FALSE(s.loadFailed);
-            for (int t = 0; s.phase == CrashStage::INTRO && t < 60000; t += kStep) CrashStage::update(game::Game::current(), kStep);
+            for (int t = 0; s.phase == CrashStage::INTRO && t < 60000; t += kStep) CrashStage::update(gametest::testGame(), kStep);
             ASSERT_EQ(s.phase, CrashStage::PLAY);
             const GameWorld::State worldAtStart = w;
             const CrashStage::State stageAtStart = s;
@@ -94,16 +95,16 @@ TEST_F(ShippedCrashMaps, EveryLaunchEndsWithinAMinuteAndTheLevelIsTallied) {
                     const int clock = s.launchClock;
                     const bool fire = (w.character.launchMode == CrashStage::RUN_UP && clock >= takeOff) ||
                                       (airborneAt >= 0 && (clock == airborneAt + 600 || clock == airborneAt + 1200));
-                    if (fire) CrashStage::pressFire(game::Game::current());
-                    CrashStage::update(game::Game::current(), kStep);
-                    CrashStage::releaseFire(game::Game::current());
+                    if (fire) CrashStage::pressFire(gametest::testGame());
+                    CrashStage::update(gametest::testGame(), kStep);
+                    CrashStage::releaseFire(gametest::testGame());
                     if (airborneAt < 0 && w.character.launchMode == CrashStage::AIRBORNE) airborneAt = s.launchClock;
                     longest = std::max(longest, s.launchClock);
                 }
                 EXPECT_LE(s.launchClock, CrashStage::kLaunchCapMs + kStep) << "take-off at " << takeOff;
                 // The stop, the pan back, a finale, the tally.
                 for (t = 0; s.phase != CrashStage::WIPE && s.phase != CrashStage::FAILED && t < 30000; t += kStep)
-                    CrashStage::update(game::Game::current(), kStep);
+                    CrashStage::update(gametest::testGame(), kStep);
                 EXPECT_TRUE(s.phase == CrashStage::WIPE || s.phase == CrashStage::FAILED) << "take-off at " << takeOff;
                 ++launches;
             }

@@ -51,12 +51,12 @@ protected:
         std::set<int> seen;
         int takeOffs = 0;
         for (int t = 0; stage().phase == CrashStage::PLAY && t < 300000; t += kStep) {
-            seen.insert(CrashStage::launchIndex(game::Game::current()));
+            seen.insert(CrashStage::launchIndex(gametest::testGame()));
             if (takeOff && mode() == CrashStage::RUN_UP && stage().launchClock >= 200) {
                 fire();
                 takeOffs += mode() == CrashStage::AIRBORNE;
             } else {
-                CrashStage::update(game::Game::current(), kStep);
+                CrashStage::update(gametest::testGame(), kStep);
             }
         }
         return {seen, takeOffs};
@@ -82,10 +82,10 @@ TEST_F(Launches, EachBankedLaunchIsFlownOnceAndRunningOffTheMapIsFree) {
     runUntil([&] { return character().sprite.x > startX + (400 << 16); }, 60000);
     runUntil([&] { return character().sprite.x <= startX; }, 60000);
     EXPECT_EQ(mode(), CrashStage::RUN_UP);
-    EXPECT_EQ(CrashStage::launchIndex(game::Game::current()), 0);
+    EXPECT_EQ(CrashStage::launchIndex(gametest::testGame()), 0);
     fire();
     EXPECT_EQ(mode(), CrashStage::AIRBORNE);
-    EXPECT_EQ(CrashStage::launchIndex(game::Game::current()), 0);
+    EXPECT_EQ(CrashStage::launchIndex(gametest::testGame()), 0);
     // ...but one never taken off ends with its minute.
     fresh();
     play(kRunway, 1, 8, 2);
@@ -103,17 +103,17 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
         fresh();
         play(kRunway, 1, 8, 3, unlocks, {0, 1, 0}, {0, 2, 0});
         for (int i = 0; i < 3; ++i) {
-            runUntil([&] { return CrashStage::launchIndex(game::Game::current()) == i && mode() == CrashStage::RUN_UP; }, 20000);
-            ASSERT_EQ(CrashStage::launchIndex(game::Game::current()), i);
+            runUntil([&] { return CrashStage::launchIndex(gametest::testGame()) == i && mode() == CrashStage::RUN_UP; }, 20000);
+            ASSERT_EQ(CrashStage::launchIndex(gametest::testGame()), i);
             const bool powered = unlocks != 0 && i == 1;
             EXPECT_EQ(character().superSmash, powered) << i;
             fire();
             ASSERT_EQ(mode(), CrashStage::AIRBORNE);
-            CrashStage::update(game::Game::current(), kStep);
+            CrashStage::update(gametest::testGame(), kStep);
             fire();
             EXPECT_EQ(mode(), powered ? CrashStage::AIMING : CrashStage::AIRBORNE) << i;
             if (powered) {
-                EXPECT_EQ(Game::current().launchBank.aims[1], 1);
+                EXPECT_EQ(gametest::testGame().launchBank.aims[1], 1);
                 // Released at angle 0 the character goes straight down, at
                 // least at the aim's speed however slow it was.
                 character().velX = character().velY = 0;
@@ -123,7 +123,7 @@ TEST_F(Launches, PowerUpsBelongToTheLaunchTheyWereBankedFor) {
                 EXPECT_EQ(character().velX, 0);
                 EXPECT_GE(character().velY, CrashStage::kMinAimSpeed * 255 / 256);
             }
-            runUntil([&] { return CrashStage::launchIndex(game::Game::current()) != i || stage().phase != CrashStage::PLAY; }, 20000);
+            runUntil([&] { return CrashStage::launchIndex(gametest::testGame()) != i || stage().phase != CrashStage::PLAY; }, 20000);
         }
         EXPECT_EQ(stage().phase, CrashStage::TALLY);
     }
@@ -175,7 +175,7 @@ TEST_F(Launches, NoLevelDataKeepsALaunchGoingPastAMinute) {
         world().levelParams[4] = c.gravity;
         world().levelParams[1] = c.drag;
         world().airStart = true;
-        CrashStage::resetLaunch(game::Game::current(), false);
+        CrashStage::resetLaunch(gametest::testGame(), false);
         runUntil([] { return mode() == CrashStage::STOPPED; }, 2 * CrashStage::kLaunchCapMs);
         ASSERT_EQ(mode(), CrashStage::STOPPED);
         EXPECT_LE(stage().launchClock, CrashStage::kLaunchCapMs + kStep);
@@ -187,9 +187,9 @@ TEST_F(Launches, NoLevelDataKeepsALaunchGoingPastAMinute) {
 
 TEST_F(Launches, AClickIsFire) {
     play(kRunway, 1, 8, 1);
-    CrashStage::pointer(game::Game::current(), GameMidlet::POINTER_PRESS);
-    CrashStage::pointer(game::Game::current(), GameMidlet::POINTER_RELEASE);
-    CrashStage::update(game::Game::current(), kStep);
+    CrashStage::pointer(gametest::testGame(), GameMidlet::POINTER_PRESS);
+    CrashStage::pointer(gametest::testGame(), GameMidlet::POINTER_RELEASE);
+    CrashStage::update(gametest::testGame(), kStep);
     EXPECT_EQ(mode(), CrashStage::AIRBORNE);
 }
 
@@ -200,13 +200,13 @@ protected:
     // A tally with `placed` targets standing and `destroyed` of them broken.
     void tally(int placed, int destroyed, int targetCount, int storedGrade = 1) {
         play(kRunway, 1, 8, 1);
-        for (int i = 0; i < placed; ++i) GameWorld::countStat(game::Game::current(), 4, 0);
-        for (int i = 0; i < destroyed; ++i) GameWorld::countStat(game::Game::current(), 4, 1);
+        for (int i = 0; i < placed; ++i) GameWorld::countStat(gametest::testGame(), 4, 0);
+        for (int i = 0; i < destroyed; ++i) GameWorld::countStat(gametest::testGame(), 4, 1);
         world().targetCount = targetCount;
-        Game::current().progress.levelGrade[1] = storedGrade;
-        CrashStage::setupStep(game::Game::current(), 11);  // the HUD's goal, as a stage start sets it
+        gametest::testGame().progress.levelGrade[1] = storedGrade;
+        CrashStage::setupStep(gametest::testGame(), 11);  // the HUD's goal, as a stage start sets it
         stage().phase = CrashStage::TALLY;
-        CrashStage::update(game::Game::current(), kStep);
+        CrashStage::update(gametest::testGame(), kStep);
     }
     void SetUp() override {
         CrashTest::SetUp();
@@ -218,15 +218,15 @@ protected:
         for (int f = 0; f < frames; ++f) {
             pendingMs_ += 20;
             if (pendingMs_ > 20) {
-                CrashStage::update(game::Game::current(), pendingMs_);
+                CrashStage::update(gametest::testGame(), pendingMs_);
                 pendingMs_ = 0;
             }
-            n += CrashStage::takeRequest(game::Game::current()) == Stage::Request::LEVEL_END;
+            n += CrashStage::takeRequest(gametest::testGame()) == Stage::Request::LEVEL_END;
         }
         return n;
     }
     int pendingMs_ = 0;
-    static void fireKey(int type) { CrashStage::keyAction(game::Game::current(), -5, type, 53); }
+    static void fireKey(int type) { CrashStage::keyAction(gametest::testGame(), -5, type, 53); }
 };
 
 TEST_F(Tally, BelowTheTargetCountFailsOtherwiseTheShareBrokenGrades) {
@@ -296,7 +296,7 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
         EXPECT_EQ(stage().requestResult, finale ? 2 : 1);
         fireKey(GameMidlet::KEY_RELEASED);
         fireKey(GameMidlet::KEY_PRESSED);
-        CrashStage::key(game::Game::current(), CrashStage::kCommandConfirm, GameMidlet::KEY_COMMAND);
+        CrashStage::key(gametest::testGame(), CrashStage::kCommandConfirm, GameMidlet::KEY_COMMAND);
         EXPECT_EQ(levelEnds(100), 0);
     }
 }
@@ -304,9 +304,9 @@ TEST_F(Tally, FireEndsTheLevelOnceAndOnlyOnceTheResultsAreUp) {
 // The game's scroll arrows take room from the view: the four result lines
 // still fit without scrolling under the window's frame.
 TEST_F(Tally, ResultsFitTheirWindowWithTheScrollArrows) {
-    auto& fonts = Game::current().fonts;
+    auto& fonts = gametest::testGame().fonts;
     fonts[0] = fonts[1] = gametest::testFont({gametest::asciiCodes(), 10, 22, 6, 0, {}});
-    TextPanel::shared().upArrowHeight = TextPanel::shared().downArrowHeight = 20;
+    gametest::testGame().panels.upArrowHeight = gametest::testGame().panels.downArrowHeight = 20;
     tally(3, 3, 2);
     fireKey(GameMidlet::KEY_PRESSED);
     levelEnds(300);
@@ -336,14 +336,14 @@ TEST_F(Tally, TheCrabRidesTheWipeButNotTheBandLeavingTheResults) {
     f.elements = {e};
     a.frames = {f};
     tally(3, 3, 2);
-    stage().resultsCharacter.create(
+    stage().resultsCharacter.create(gametest::testGame(), 
         SpriteSheet::decodeAnimation(format::AnimationData::encode(a), 1, [](std::int32_t, int, int, int) { return 0; }), true);
     auto screen = javax::microedition::lcdui::Image::createImage(800, 600);
     auto crabPixels = [&](int phase, int ms) {
         stage().phase = phase;
         (phase == CrashStage::WIPE ? stage().wipeTimer : stage().resultsTimer) = ms;
         stage().redraw = true;
-        CrashPainter::paint(game::Game::current(), *screen->getGraphics());
+        CrashPainter::paint(gametest::testGame(), *screen->getGraphics());
         std::vector<std::int32_t> rgb(800 * 600);
         screen->getRGB(rgb, 0, 800, 0, 0, 800, 600);
         return std::count_if(rgb.begin(), rgb.end(), [](std::int32_t c) { return (c & 0xFFFFFF) == kCrab; });
@@ -372,10 +372,10 @@ TEST_F(Tally, FailureOffersTheSwingStageOrTheLevelSelect) {
         // launch: it does not retry.
         fireKey(GameMidlet::KEY_PRESSED);
         fireKey(GameMidlet::KEY_RELEASED);
-        EXPECT_EQ(CrashStage::takeRequest(game::Game::current()), Stage::Request::NONE);
+        EXPECT_EQ(CrashStage::takeRequest(gametest::testGame()), Stage::Request::NONE);
         levelEnds(game::PanelWindow::kGrowMs / 20 + 1);
-        CrashStage::keyAction(game::Game::current(), c.code, c.type, c.action);
-        EXPECT_EQ(CrashStage::takeRequest(game::Game::current()), c.request);
+        CrashStage::keyAction(gametest::testGame(), c.code, c.type, c.action);
+        EXPECT_EQ(CrashStage::takeRequest(gametest::testGame()), c.request);
     }
 }
 
@@ -384,14 +384,14 @@ TEST_F(Tally, ScoreCountsTargetsTilesComboStepsAndLaunchesLeftWhenCleared) {
         TearDown();
         SetUp();
         play(kRunway, 1, 8, 3);
-        for (int i = 0; i < 4; ++i) GameWorld::countStat(game::Game::current(), 4, 0);
-        for (int i = 0; i < (cleared ? 4 : 3); ++i) GameWorld::countStat(game::Game::current(), 4, 1);
+        for (int i = 0; i < 4; ++i) GameWorld::countStat(gametest::testGame(), 4, 0);
+        for (int i = 0; i < (cleared ? 4 : 3); ++i) GameWorld::countStat(gametest::testGame(), 4, 1);
         world().targetCount = 2;
         world().destroyedTiles = 5;
         world().comboCount = 3;  // a chain of three: two combo steps
-        EXPECT_EQ(CrashStage::checkCleared(game::Game::current()), cleared);
+        EXPECT_EQ(CrashStage::checkCleared(gametest::testGame()), cleared);
         stage().phase = CrashStage::TALLY;
-        CrashStage::update(game::Game::current(), kStep);
+        CrashStage::update(gametest::testGame(), kStep);
         const int targets = cleared ? 4 : 3;
         EXPECT_EQ(stage().score, 10 * targets + 5 + 5 * 2 + (cleared ? 50 * 2 : 0));
     }
@@ -403,11 +403,11 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
     play(kRunway, 1, 8, 2);
     fire();
     runUntil([] { return mode() == CrashStage::STOPPED; }, 70000);
-    runUntil([] { return CrashStage::launchIndex(game::Game::current()) == 1 || stage().phase != CrashStage::PLAY; }, 10000);
+    runUntil([] { return CrashStage::launchIndex(gametest::testGame()) == 1 || stage().phase != CrashStage::PLAY; }, 10000);
     EXPECT_EQ(stage().phase, CrashStage::PLAY);
     fire();
     runUntil([] { return stage().phase != CrashStage::PLAY; }, 70000);
-    CrashStage::update(game::Game::current(), kStep);
+    CrashStage::update(gametest::testGame(), kStep);
     EXPECT_EQ(stage().phase, CrashStage::WIPE);
     EXPECT_EQ(stage().grade, 3);
 }
@@ -416,17 +416,17 @@ TEST_F(Tally, AMapWithoutTargetsPlaysOutItsLaunches) {
 
 TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
     play(kRunway, 1, 8, 2, CrashStage::kUnlockSmash | CrashStage::kUnlockAim, {}, {1, 0});
-    auto& flags = Game::current().progress.progressFlags;
-    CrashStage::setupStep(game::Game::current(), 10);  // the first-play hint, then smash, then aim
+    auto& flags = gametest::testGame().progress.progressFlags;
+    CrashStage::setupStep(gametest::testGame(), 10);  // the first-play hint, then smash, then aim
     EXPECT_TRUE(flags[CrashStage::kTakeOffHintFlag] && flags[16] && flags[9]);
-    EXPECT_TRUE(Popup::visible(game::Game::current()));
+    EXPECT_TRUE(Popup::visible(gametest::testGame()));
     EXPECT_EQ(stage().pendingPopup, CrashStage::kAimHint);
     EXPECT_FALSE(stage().aimHintArmed);
     stage().phase = CrashStage::PLAY;
     fire();  // take-off closes the first hint and shows the aim hint, armed
     EXPECT_EQ(stage().pendingPopup, -1);
     EXPECT_TRUE(stage().aimHintArmed);
-    CrashStage::showHint(game::Game::current(), 97);
+    CrashStage::showHint(gametest::testGame(), 97);
     EXPECT_EQ(stage().pendingPopup, 97);
     fire();  // the aim: the aim hint has done its job
     EXPECT_EQ(mode(), CrashStage::AIMING);
@@ -434,23 +434,23 @@ TEST_F(Launches, HintsShowOneAtATimeWithTheLastRaisedWaiting) {
 
     flags.fill(true);
     stage().pendingPopup = -1;
-    CrashStage::setupStep(game::Game::current(), 10);
+    CrashStage::setupStep(gametest::testGame(), 10);
     EXPECT_EQ(stage().pendingPopup, -1);
 }
 
 // Bumpers are explained on the first map that has one, and only there.
 TEST_F(Launches, BumpersAreExplainedOnTheirFirstMap) {
-    auto& flags = Game::current().progress.progressFlags;
+    auto& flags = gametest::testGame().progress.progressFlags;
     const std::size_t bumperFlag = CrashStage::kBumperHintFlag;
     play(kRunway, 1, 8, 1);
     flags.fill(true);
     flags[bumperFlag] = false;
-    CrashStage::setupStep(game::Game::current(), 10);
+    CrashStage::setupStep(gametest::testGame(), 10);
     EXPECT_FALSE(flags[bumperFlag]) << "no bumper, no word";
-    GameWorld::spawnObject(game::Game::current(), 10, 8, GameWorld::BUMPER);
-    CrashStage::setupStep(game::Game::current(), 10);
+    GameWorld::spawnObject(gametest::testGame(), 10, 8, GameWorld::BUMPER);
+    CrashStage::setupStep(gametest::testGame(), 10);
     EXPECT_TRUE(flags[bumperFlag]);
-    EXPECT_TRUE(Popup::visible(game::Game::current()));
+    EXPECT_TRUE(Popup::visible(gametest::testGame()));
 }
 
 // ---- a scripted play ----
@@ -490,14 +490,14 @@ protected:
             if (mode() == CrashStage::RUN_UP && stage().launchClock >= 300) {
                 fire();
                 airborneAt = stage().launchClock;
-            } else if (CrashStage::launchIndex(game::Game::current()) == 1 && (since == 400 || since == 720)) {
+            } else if (CrashStage::launchIndex(gametest::testGame()) == 1 && (since == 400 || since == 720)) {
                 fire();
             } else {
-                CrashStage::update(game::Game::current(), kStep);
+                CrashStage::update(gametest::testGame(), kStep);
             }
             if (mode() == CrashStage::STOPPED) airborneAt = -1;
         }
-        o.targets = GameWorld::destroyedTargets(game::Game::current());
+        o.targets = GameWorld::destroyedTargets(gametest::testGame());
         o.tiles = world().destroyedTiles;
         o.combos2 = world().combos2;
         o.combos3 = world().combos3;
@@ -515,7 +515,7 @@ TEST_F(Script, AScriptedPlayRepeatsExactlyAlsoFromASnapshot) {
     // Four of six targets (three in one chain), four blocks, the launch
     // bonus not earned: a pass.
     EXPECT_EQ(first, (Outcome{4, 4, 0, 1, 0, 2, 54, {CrashStage::PLAY, CrashStage::TALLY, CrashStage::WIPE}}));
-    EXPECT_EQ(Game::current().launchBank.aims[1], 0);  // the second launch aimed
+    EXPECT_EQ(gametest::testGame().launchBank.aims[1], 0);  // the second launch aimed
     TearDown();
     SetUp();
     build();
@@ -525,7 +525,7 @@ TEST_F(Script, AScriptedPlayRepeatsExactlyAlsoFromASnapshot) {
     TearDown();
     SetUp();
     build();
-    runUntil([] { return CrashStage::launchIndex(game::Game::current()) == 1; }, 60000);
+    runUntil([] { return CrashStage::launchIndex(gametest::testGame()) == 1; }, 60000);
     const GameWorld::State worldAt = world();
     const CrashStage::State stageAt = stage();
     const Outcome a = run();

@@ -69,16 +69,16 @@ protected:
         platform::Console::redirect(&out_, nullptr);
         // The game's own pictures, so that targets and objects have boxes.
         std::filesystem::current_path(RESOURCE_DIR);
-        SpriteSheet::initImages();
-        Brindle::createFrameSprite();
+        SpriteSheet::initImages(gametest::testGame());
+        Brindle::createFrameSprite(gametest::testGame());
         auto font = gametest::testFont();
-        auto& fonts = Game::current().fonts;
+        auto& fonts = gametest::testGame().fonts;
         for (auto& f : fonts) f = font;
-        TextPanel::setDefaultFonts(font, font, font);
-        Popup::create(game::Game::current());
-        Game::current().progress = SavedGame::defaultProgress();
+        TextPanel::setDefaultFonts(gametest::testGame(), font, font, font);
+        Popup::create(gametest::testGame());
+        gametest::testGame().progress = SavedGame::defaultProgress();
         // No hints unless a test asks for them.
-        Game::current().progress.progressFlags.fill(true);
+        gametest::testGame().progress.progressFlags.fill(true);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
@@ -88,13 +88,13 @@ protected:
     // From here on no picture, animation or text can be found.
     void dropPictures() {
         std::filesystem::current_path(dir_);
-        Game::current().canvas = MainCanvas::State{};
-        Game::current().sprites = std::make_shared<SpriteSheet::Shared>();
-        Game::current().panelFrame = SpriteSheet{};
+        gametest::testGame().canvas = MainCanvas::State{};
+        gametest::testGame().sprites = std::make_shared<SpriteSheet::Shared>();
+        gametest::testGame().panelFrame = SpriteSheet{};
     }
     static void resetGame() {
         gametest::restartGame();
-        game::Game::current().world.random.seed = 1;
+        gametest::testGame().world.random.seed = 1;
     }
 
     static std::vector<std::uint8_t> fileOf(const Level& l) {
@@ -123,38 +123,38 @@ protected:
     // The stage's setup steps, with the level file given here in place
     // of the game's; then the state machine's entry.
     void play(const Level& l, int unlocks = 0) {
-        auto& progress = Game::current().progress;
+        auto& progress = gametest::testGame().progress;
         progress.selectedLevel = 1;
         progress.unlockMask = unlocks;
         const auto file = fileOf(l);
         for (int step = 0; step <= SwingStage::kLastSetupStep; ++step) {
             if (step == 1) {
-                world::LevelLoader::loadLevel(game::Game::current(), file, 0, true, world::LevelLoader::NO_PAD);
-                world::LevelLoader::loadLevel(game::Game::current(), file, 1, false, world::LevelLoader::PAD_BELOW);
+                world::LevelLoader::loadLevel(gametest::testGame(), file, 0, true, world::LevelLoader::NO_PAD);
+                world::LevelLoader::loadLevel(gametest::testGame(), file, 1, false, world::LevelLoader::PAD_BELOW);
             } else {
-                ASSERT_EQ(SwingStage::setupStep(game::Game::current(), step), step == SwingStage::kLastSetupStep);
+                ASSERT_EQ(SwingStage::setupStep(gametest::testGame(), step), step == SwingStage::kLastSetupStep);
             }
         }
-        SwingStage::enter(game::Game::current(), false);
+        SwingStage::enter(gametest::testGame(), false);
     }
 
     static void run(int ms) {
-        for (int t = 0; t < ms; t += 20) SwingStage::update(game::Game::current(), 20);
+        for (int t = 0; t < ms; t += 20) SwingStage::update(gametest::testGame(), 20);
     }
     // Until a character hangs (or falls) in play.
     static void untilInPlay() {
-        for (int t = 0; t < 5000 && (game::Game::current().swing.hidden || game::Game::current().swing.swingPhase != SwingStage::PLAY); t += 20)
-            SwingStage::update(game::Game::current(), 20);
+        for (int t = 0; t < 5000 && (gametest::testGame().swing.hidden || gametest::testGame().swing.swingPhase != SwingStage::PLAY); t += 20)
+            SwingStage::update(gametest::testGame(), 20);
     }
     static void fire() {
-        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
-        SwingStage::update(game::Game::current(), 20);
-        SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
+        SwingStage::key(gametest::testGame(), '5', GameMidlet::KEY_PRESSED);
+        SwingStage::update(gametest::testGame(), 20);
+        SwingStage::key(gametest::testGame(), '5', GameMidlet::KEY_RELEASED);
     }
     // FIRE, then frames until the drop has ended.
     static void strikeAndWait() {
         fire();
-        for (int t = 0; t < 6000 && !game::Game::current().swing.hidden; t += 20) SwingStage::update(game::Game::current(), 20);
+        for (int t = 0; t < 6000 && !gametest::testGame().swing.hidden; t += 20) SwingStage::update(gametest::testGame(), 20);
     }
 
     std::ostringstream out_;

@@ -25,11 +25,11 @@ protected:
     void paintFrames(int frames) {
         auto& g = *screen_->getGraphics();
         for (int i = 0; i < frames; ++i) {
-            if (i % 40 == 0) SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_PRESSED);
-            if (i % 40 == 3) SwingStage::key(game::Game::current(), '5', GameMidlet::KEY_RELEASED);
-            SwingStage::update(game::Game::current(), 20);
-            SwingStage::takeRequest(game::Game::current());
-            SwingStage::paint(game::Game::current(), g);
+            if (i % 40 == 0) SwingStage::key(gametest::testGame(), '5', GameMidlet::KEY_PRESSED);
+            if (i % 40 == 3) SwingStage::key(gametest::testGame(), '5', GameMidlet::KEY_RELEASED);
+            SwingStage::update(gametest::testGame(), 20);
+            SwingStage::takeRequest(gametest::testGame());
+            SwingStage::paint(gametest::testGame(), g);
         }
     }
     // Every phase in turn: intro and play, the failure panel, the wait
@@ -43,26 +43,26 @@ protected:
         const int unlocks = 0x1FF;
         play(l, unlocks);
         paintFrames(300);
-        game::Game::current().swing.shotsLeft = 0;
-        Game::current().launchBank.banked = 0;
-        SwingStage::endDrop(game::Game::current(), true);
-        ASSERT_EQ(game::Game::current().swing.swingPhase, SwingStage::FAILED);
+        gametest::testGame().swing.shotsLeft = 0;
+        gametest::testGame().launchBank.banked = 0;
+        SwingStage::endDrop(gametest::testGame(), true);
+        ASSERT_EQ(gametest::testGame().swing.swingPhase, SwingStage::FAILED);
         paintFrames(100);
         play(l, unlocks);
-        game::Game::current().swing.shotsLeft = 0;
-        Game::current().launchBank.banked = 3;
-        SwingStage::endDrop(game::Game::current(), true);
-        ASSERT_EQ(game::Game::current().swing.swingPhase, SwingStage::END_WAIT);
+        gametest::testGame().swing.shotsLeft = 0;
+        gametest::testGame().launchBank.banked = 3;
+        SwingStage::endDrop(gametest::testGame(), true);
+        ASSERT_EQ(gametest::testGame().swing.swingPhase, SwingStage::END_WAIT);
         paintFrames(150);
         l.bonus = true;
         l.target = 1;
         l.extra.push_back({8, {10, 9, 4}});
         play(l, unlocks);
         paintFrames(100);
-        game::Game::current().swing.shotsLeft = 0;
-        SwingStage::endDrop(game::Game::current(), true);
+        gametest::testGame().swing.shotsLeft = 0;
+        SwingStage::endDrop(gametest::testGame(), true);
         paintFrames(100);
-        EXPECT_EQ(game::Game::current().swing.swingPhase, SwingStage::BONUS_RESULTS);
+        EXPECT_EQ(gametest::testGame().swing.swingPhase, SwingStage::BONUS_RESULTS);
     }
 
     std::shared_ptr<Image> screen_;
@@ -82,8 +82,8 @@ TEST_F(SwingPaintTest, EveryPhaseAndDropModeDrawsWithTheGamePictures) {
         EXPECT_NO_THROW(paintEveryPhase(mode));
     }
     // The stage's own sprites were there to draw.
-    EXPECT_TRUE(game::Game::current().swing.sprites[SwingStage::BAT_HEAD].getCurrentAnimation());
-    EXPECT_TRUE(game::Game::current().swing.rail.getCurrentAnimation());
+    EXPECT_TRUE(gametest::testGame().swing.sprites[SwingStage::BAT_HEAD].getCurrentAnimation());
+    EXPECT_TRUE(gametest::testGame().swing.rail.getCurrentAnimation());
 }
 
 // A cell that changes during the stage (a block breaking) is drawn anew by
@@ -92,24 +92,24 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
     Level l;
     play(l, 0);
     auto& g = *screen_->getGraphics();
-    SwingStage::paint(game::Game::current(), g);
-    const auto& w = game::Game::current().world;
+    SwingStage::paint(gametest::testGame(), g);
+    const auto& w = gametest::testGame().world;
     // The cell under the screen's centre, and a wall's code.
     const int col = (w.cameraX + MainCanvas::kScreenWidth / 2) / w.tileWidth;
     const int row = (w.cameraY + MainCanvas::kScreenHeight / 2) / w.tileHeight;
     int wall = 0;
-    for (int r = 0; r < w.mapRows && wall == 0; ++r) wall = world::TileCollision::tileAt(game::Game::current(), 0, r);
+    for (int r = 0; r < w.mapRows && wall == 0; ++r) wall = world::TileCollision::tileAt(gametest::testGame(), 0, r);
     ASSERT_NE(wall, 0);
-    ASSERT_NE(world::TileCollision::tileAt(game::Game::current(), col, row), wall);
+    ASSERT_NE(world::TileCollision::tileAt(gametest::testGame(), col, row), wall);
     const int x = col * w.tileWidth - w.cameraX, y = row * w.tileHeight - w.cameraY;
     auto cell = [&] {
         std::vector<std::int32_t> rgb(static_cast<std::size_t>(w.tileWidth) * w.tileHeight);
-        Game::current().screenBuffer.image().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
+        gametest::testGame().screenBuffer.image().getRGB(rgb, 0, w.tileWidth, x, y, w.tileWidth, w.tileHeight);
         return rgb;
     };
     const auto before = cell();
-    world::TileCollision::setTile(game::Game::current(), col, row, wall);
-    SwingStage::paint(game::Game::current(), g);
+    world::TileCollision::setTile(gametest::testGame(), col, row, wall);
+    SwingStage::paint(gametest::testGame(), g);
     EXPECT_NE(cell(), before);
 }
 
@@ -117,11 +117,11 @@ TEST_F(SwingPaintTest, ABrokenCellIsDrawnAgainAtOnce) {
 // what it draws meanwhile is harmless.
 TEST_F(SwingPaintTest, ALevelThatDoesNotLoadGoesBackToTheLevelSelect) {
     dropPictures();
-    EXPECT_FALSE(SwingStage::setupStep(game::Game::current(), 0));
-    EXPECT_TRUE(SwingStage::setupStep(game::Game::current(), 1));
+    EXPECT_FALSE(SwingStage::setupStep(gametest::testGame(), 0));
+    EXPECT_TRUE(SwingStage::setupStep(gametest::testGame(), 1));
     EXPECT_NE(out_.str().find("level 1 does not load"), std::string::npos) << out_.str();
-    SwingStage::enter(game::Game::current(), false);
-    EXPECT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::LEVEL_SELECT);
+    SwingStage::enter(gametest::testGame(), false);
+    EXPECT_EQ(SwingStage::takeRequest(gametest::testGame()), Stage::Request::LEVEL_SELECT);
     EXPECT_NO_THROW(paintFrames(10));
 }
 
@@ -146,27 +146,27 @@ TEST_F(SwingPaintTest, GameLevelsAreStruckByAScriptedFire) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE(level);
         resetGame();
-        Game::current().progress = SavedGame::defaultProgress();
-        Game::current().progress.progressFlags.fill(true);
-        Game::current().progress.selectedLevel = level;
-        for (int step = 0; !SwingStage::setupStep(game::Game::current(), step); ++step) {}
-        SwingStage::enter(game::Game::current(), false);
-        ASSERT_EQ(SwingStage::takeRequest(game::Game::current()), Stage::Request::NONE);
-        EXPECT_EQ(game::Game::current().world.swing.dropMode, level - 1);
+        gametest::testGame().progress = SavedGame::defaultProgress();
+        gametest::testGame().progress.progressFlags.fill(true);
+        gametest::testGame().progress.selectedLevel = level;
+        for (int step = 0; !SwingStage::setupStep(gametest::testGame(), step); ++step) {}
+        SwingStage::enter(gametest::testGame(), false);
+        ASSERT_EQ(SwingStage::takeRequest(gametest::testGame()), Stage::Request::NONE);
+        EXPECT_EQ(gametest::testGame().world.swing.dropMode, level - 1);
         untilInPlay();
-        const SwingStage::State stageAt = game::Game::current().swing;
-        const GameWorld::State worldAt = game::Game::current().world;
+        const SwingStage::State stageAt = gametest::testGame().swing;
+        const GameWorld::State worldAt = gametest::testGame().world;
         bool struck = false;
         int banked = 0;
         for (int wait = 0; wait < 80 && !(struck && (level != 1 || banked)); ++wait) {
-            game::Game::current().swing = stageAt;
-            game::Game::current().world = worldAt;
+            gametest::testGame().swing = stageAt;
+            gametest::testGame().world = worldAt;
             run(20 * wait);
             fire();
-            for (int t = 0; t < 1000 && !game::Game::current().swing.batted; t += 20) SwingStage::update(game::Game::current(), 20);
-            struck = game::Game::current().swing.batted;
-            for (int t = 0; struck && t < 6000 && !game::Game::current().swing.hidden; t += 20) SwingStage::update(game::Game::current(), 20);
-            banked = Game::current().launchBank.banked;
+            for (int t = 0; t < 1000 && !gametest::testGame().swing.batted; t += 20) SwingStage::update(gametest::testGame(), 20);
+            struck = gametest::testGame().swing.batted;
+            for (int t = 0; struck && t < 6000 && !gametest::testGame().swing.hidden; t += 20) SwingStage::update(gametest::testGame(), 20);
+            banked = gametest::testGame().launchBank.banked;
         }
         EXPECT_TRUE(struck);
         if (level == 1) {

@@ -34,7 +34,7 @@ game::SpriteSheet frameSprite() {
         a.frames.push_back(frame);
     }
     game::SpriteSheet s;
-    s.create(game::SpriteSheet::decodeAnimation(game::format::AnimationData::encode(a), 1,
+    s.create(gametest::testGame(), game::SpriteSheet::decodeAnimation(game::format::AnimationData::encode(a), 1,
                                                 [](std::int32_t, int, int, int) { return 0; }),
              false);
     return s;
@@ -45,9 +45,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         font_ = gametest::testFont();
-        game::Game::current().fonts[1] = font_;
-        TextPanel::setDefaultFonts(font_, font_, font_);
-        game::Game::current().panelFrame = frameSprite();
+        gametest::testGame().fonts[1] = font_;
+        TextPanel::setDefaultFonts(gametest::testGame(), font_, font_, font_);
+        gametest::testGame().panelFrame = frameSprite();
     }
     void TearDown() override {
         GameTest::TearDown();
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(PanelWindowTest, WindowGrowsFromTheCentreThenStandsAtThePanel) {
     TextPanel p;
-    p.setup(TextPanel::MODE_TEXT, 1, 0);
-    p.setBounds(5, 150, 790, 400);
+    p.setup(gametest::testGame(), TextPanel::MODE_TEXT, 1, 0);
+    p.setBounds(gametest::testGame(), 5, 150, 790, 400);
     const int inner = p.height() - 150;
     struct Case {
         int t;
@@ -78,13 +78,13 @@ TEST_F(PanelWindowTest, WindowGrowsFromTheCentreThenStandsAtThePanel) {
                           Case{513, {5, 250, 790, inner}}, Case{90000, {5, 250, 790, inner}}})
         EXPECT_EQ(PanelWindow::windowRect(p, c.t), c.r) << c.t;
     // Drawing does not move the window: the panel keeps its origin.
-    PanelWindow::drawPanelWindow(g_, p, 600, false);
-    PanelWindow::drawPanelWindow(g_, p, 600, false);
+    PanelWindow::drawPanelWindow(gametest::testGame(), g_, p, 600, false);
+    PanelWindow::drawPanelWindow(gametest::testGame(), g_, p, 600, false);
     EXPECT_EQ(PanelWindow::windowRect(p, 600), (PanelWindow::Rect{5, 250, 790, inner}));
 }
 
 TEST_F(PanelWindowTest, FramePiecesSitAtCornersAndEdgesAroundTheInside) {
-    PanelWindow::drawWindow(g_, {100, 100, 200, 120}, false);
+    PanelWindow::drawWindow(gametest::testGame(), g_, {100, 100, 200, 120}, false);
     struct Probe {
         int x, y, colour;
     };
@@ -95,7 +95,7 @@ TEST_F(PanelWindowTest, FramePiecesSitAtCornersAndEdgesAroundTheInside) {
                            Probe{300, 160, 0x123456}, Probe{200, 220, 0x123456}})
         EXPECT_EQ(pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     // A window smaller than its pieces stays inside its rectangle.
-    PanelWindow::drawWindow(g_, {500, 400, 10, 6}, true);
+    PanelWindow::drawWindow(gametest::testGame(), g_, {500, 400, 10, 6}, true);
     EXPECT_EQ(pixel(510, 403), 0x123456);
     EXPECT_EQ(pixel(505, 406), 0x123456);
     EXPECT_NE(pixel(505, 403), 0x123456);
@@ -128,41 +128,41 @@ TEST_F(PanelWindowTest, LoadingColourRecedesWithProgress) {
 }
 
 TEST_F(PanelWindowTest, PopupSlidesInStaysAndLeaves) {
-    Popup::show(game::Game::current(), "Hello");
-    EXPECT_FALSE(Popup::visible(game::Game::current()));
-    Popup::open(game::Game::current());
-    Popup::update(game::Game::current(), 512);
-    EXPECT_EQ(Popup::offset(game::Game::current()), 400);
-    Popup::update(game::Game::current(), 508);
-    EXPECT_EQ(game::Game::current().popup.phase, Popup::OPENING);
-    Popup::update(game::Game::current(), 1);
-    EXPECT_EQ(game::Game::current().popup.phase, Popup::SHOWN);
-    EXPECT_EQ(Popup::offset(game::Game::current()), 0);
+    Popup::show(gametest::testGame(), "Hello");
+    EXPECT_FALSE(Popup::visible(gametest::testGame()));
+    Popup::open(gametest::testGame());
+    Popup::update(gametest::testGame(), 512);
+    EXPECT_EQ(Popup::offset(gametest::testGame()), 400);
+    Popup::update(gametest::testGame(), 508);
+    EXPECT_EQ(gametest::testGame().popup.phase, Popup::OPENING);
+    Popup::update(gametest::testGame(), 1);
+    EXPECT_EQ(gametest::testGame().popup.phase, Popup::SHOWN);
+    EXPECT_EQ(Popup::offset(gametest::testGame()), 0);
 
-    Popup::draw(game::Game::current(), g_);
-    const int top = Popup::bandTop(game::Game::current());
-    EXPECT_EQ(top, 600 - game::MainCanvas::state().softkeyBarHeight - (font_->height() + 22));
+    Popup::draw(gametest::testGame(), g_);
+    const int top = Popup::bandTop(gametest::testGame());
+    EXPECT_EQ(top, 600 - gametest::testGame().canvas.softkeyBarHeight - (font_->height() + 22));
     EXPECT_EQ(pixel(5, top), 0x100) << "top edge piece";
-    EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra - 1), 0x104) << "bottom edge piece";
-    EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra / 2), Popup::kBandColour);
+    EXPECT_EQ(pixel(5, top + gametest::testGame().popup.extra - 1), 0x104) << "bottom edge piece";
+    EXPECT_EQ(pixel(5, top + gametest::testGame().popup.extra / 2), Popup::kBandColour);
     EXPECT_EQ(pixel(5, top - 1), 0x123456);
 
     // Shown, it goes at the next update; while opening it slides back out.
-    Popup::close(game::Game::current());
-    Popup::update(game::Game::current(), 20);
-    EXPECT_FALSE(Popup::visible(game::Game::current()));
-    Popup::open(game::Game::current());
-    Popup::update(game::Game::current(), 800);
-    Popup::close(game::Game::current());
-    Popup::update(game::Game::current(), 400);
-    EXPECT_EQ(game::Game::current().popup.phase, Popup::CLOSING);
-    EXPECT_EQ(Popup::offset(game::Game::current()), 100 * 800 / 256 - 800);
-    Popup::update(game::Game::current(), 401);
-    EXPECT_FALSE(Popup::visible(game::Game::current()));
+    Popup::close(gametest::testGame());
+    Popup::update(gametest::testGame(), 20);
+    EXPECT_FALSE(Popup::visible(gametest::testGame()));
+    Popup::open(gametest::testGame());
+    Popup::update(gametest::testGame(), 800);
+    Popup::close(gametest::testGame());
+    Popup::update(gametest::testGame(), 400);
+    EXPECT_EQ(gametest::testGame().popup.phase, Popup::CLOSING);
+    EXPECT_EQ(Popup::offset(gametest::testGame()), 100 * 800 / 256 - 800);
+    Popup::update(gametest::testGame(), 401);
+    EXPECT_FALSE(Popup::visible(gametest::testGame()));
     g_.setColor(0x123456);
     g_.fillRect(0, 0, 800, 600);
-    Popup::draw(game::Game::current(), g_);
-    EXPECT_EQ(pixel(5, top + game::Game::current().popup.extra / 2), 0x123456) << "hidden draws nothing";
+    Popup::draw(gametest::testGame(), g_);
+    EXPECT_EQ(pixel(5, top + gametest::testGame().popup.extra / 2), 0x123456) << "hidden draws nothing";
 }
 
 }  // namespace

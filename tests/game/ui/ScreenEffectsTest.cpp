@@ -49,16 +49,16 @@ TEST_F(Effects, ShakeShiftsTheFirstAndEverySixthFrameOnTheClock) {
     auto screen = Image::createImage(40, 30);
     Graphics& g = *screen->getGraphics();
 
-    ScreenEffects::shake(game::Game::current(), 5, 5, 5);  // vibration off: nothing
-    EXPECT_FALSE(ScreenEffects::shaking(game::Game::current()));
-    ScreenEffects::setVibration(game::Game::current(), true);
-    ScreenEffects::shake(game::Game::current(), 5, 150, 5);
-    EXPECT_EQ(game::Game::current().effects.duration, 10000);
-    ScreenEffects::shake(game::Game::current(), 5, 5, 5);
+    ScreenEffects::shake(gametest::testGame(), 5, 5, 5);  // vibration off: nothing
+    EXPECT_FALSE(ScreenEffects::shaking(gametest::testGame()));
+    ScreenEffects::setVibration(gametest::testGame(), true);
+    ScreenEffects::shake(gametest::testGame(), 5, 150, 5);
+    EXPECT_EQ(gametest::testGame().effects.duration, 10000);
+    ScreenEffects::shake(gametest::testGame(), 5, 5, 5);
     std::vector<std::pair<int, int>> offsets;
     for (int frame = 0; frame < 13; ++frame) {
-        ScreenEffects::drawShaken(game::Game::current(), *painter, g);
-        offsets.emplace_back(game::Game::current().effects.offsetX, game::Game::current().effects.offsetY);
+        ScreenEffects::drawShaken(gametest::testGame(), *painter, g);
+        offsets.emplace_back(gametest::testGame().effects.offsetX, gametest::testGame().effects.offsetY);
         clock.advance(20);
     }
     EXPECT_EQ(painter->shifts, offsets);
@@ -72,16 +72,16 @@ TEST_F(Effects, ShakeShiftsTheFirstAndEverySixthFrameOnTheClock) {
     EXPECT_NE(offsets[0], offsets[6]);
     EXPECT_EQ(g.getTranslateX(), 0);  // taken back after every frame
     // A restarted shake at the same time of the clock takes the same offsets.
-    ScreenEffects::shake(game::Game::current(), 5, 5, 5);
-    ScreenEffects::drawShaken(game::Game::current(), *painter, g);
+    ScreenEffects::shake(gametest::testGame(), 5, 5, 5);
+    ScreenEffects::drawShaken(gametest::testGame(), *painter, g);
     const auto first = painter->shifts.back();
-    ScreenEffects::shake(game::Game::current(), 5, 5, 5);
-    ScreenEffects::drawShaken(game::Game::current(), *painter, g);
+    ScreenEffects::shake(gametest::testGame(), 5, 5, 5);
+    ScreenEffects::drawShaken(gametest::testGame(), *painter, g);
     EXPECT_EQ(painter->shifts.back(), first);
     // Over after its duration.
     clock.advance(501);
-    ScreenEffects::drawShaken(game::Game::current(), *painter, g);
-    EXPECT_FALSE(ScreenEffects::shaking(game::Game::current()));
+    ScreenEffects::drawShaken(gametest::testGame(), *painter, g);
+    EXPECT_FALSE(ScreenEffects::shaking(gametest::testGame()));
     EXPECT_EQ(painter->shifts.back(), std::make_pair(0, 0));
 }
 
@@ -98,15 +98,15 @@ TEST_F(Effects, FadeValues) {
 TEST_F(Effects, FadedCopiesAndTheirCache) {
     auto a = picture(2, 1, argb({0xFF102030, 0x80405060}));
     auto b = picture(2, 1, argb({0xFFA0B0C0, 0x00010203}));
-    EXPECT_EQ(ScreenEffects::fadedImage(game::Game::current(), 255, nullptr), nullptr);
-    EXPECT_EQ(pixels(ScreenEffects::fadedImage(game::Game::current(), 255, a)), pixels(a));
-    auto half = ScreenEffects::fadedImage(game::Game::current(), 128, a);
+    EXPECT_EQ(ScreenEffects::fadedImage(gametest::testGame(), 255, nullptr), nullptr);
+    EXPECT_EQ(pixels(ScreenEffects::fadedImage(gametest::testGame(), 255, a)), pixels(a));
+    auto half = ScreenEffects::fadedImage(gametest::testGame(), 128, a);
     EXPECT_EQ(pixels(half), argb({0x80102030, 0x40405060}));
-    EXPECT_EQ(ScreenEffects::fadedImage(game::Game::current(), 128, a), half);  // same source and alpha: the same copy
+    EXPECT_EQ(ScreenEffects::fadedImage(gametest::testGame(), 128, a), half);  // same source and alpha: the same copy
     // A new picture at the same alpha is a new copy of the new picture.
-    EXPECT_EQ(pixels(ScreenEffects::fadedImage(game::Game::current(), 128, b)), argb({0x80A0B0C0, 0x00010203}));
-    EXPECT_EQ(pixels(ScreenEffects::fadedImage(game::Game::current(), 0, b)), argb({0x00A0B0C0, 0x00010203}));
-    EXPECT_EQ(pixels(ScreenEffects::fadedImage(game::Game::current(), 900, b))[0], static_cast<std::int32_t>(0xFFA0B0C0));  // clamped
+    EXPECT_EQ(pixels(ScreenEffects::fadedImage(gametest::testGame(), 128, b)), argb({0x80A0B0C0, 0x00010203}));
+    EXPECT_EQ(pixels(ScreenEffects::fadedImage(gametest::testGame(), 0, b)), argb({0x00A0B0C0, 0x00010203}));
+    EXPECT_EQ(pixels(ScreenEffects::fadedImage(gametest::testGame(), 900, b))[0], static_cast<std::int32_t>(0xFFA0B0C0));  // clamped
 }
 
 TEST_F(Effects, ScaledCopiesAboutTheCentre) {
@@ -114,8 +114,8 @@ TEST_F(Effects, ScaledCopiesAboutTheCentre) {
     std::vector<std::int32_t> rgb;
     for (int i = 0; i < 16; ++i) rgb.push_back(static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(i + 1)));
     auto source = picture(4, 4, rgb);
-    EXPECT_EQ(ScreenEffects::scaledImage(game::Game::current(), 0, 100, source), source);
-    auto small = pixels(ScreenEffects::scaledImage(game::Game::current(), 0, 50, source));
+    EXPECT_EQ(ScreenEffects::scaledImage(gametest::testGame(), 0, 100, source), source);
+    auto small = pixels(ScreenEffects::scaledImage(gametest::testGame(), 0, 50, source));
     // Half size: the middle 2 x 2 holds every other source pixel, the rest is clear.
     EXPECT_EQ(small[0], 0);
     EXPECT_EQ(small[5], rgb[5]);
@@ -123,19 +123,19 @@ TEST_F(Effects, ScaledCopiesAboutTheCentre) {
     EXPECT_EQ(small[9], rgb[13]);
     EXPECT_EQ(small[10], rgb[15]);
     EXPECT_EQ(small[15], 0);
-    auto big = pixels(ScreenEffects::scaledImage(game::Game::current(), 0, 200, source));
+    auto big = pixels(ScreenEffects::scaledImage(gametest::testGame(), 0, 200, source));
     EXPECT_EQ(big[0], rgb[5]);  // twice the size: the middle four fill the picture
     EXPECT_EQ(big[15], rgb[10]);
-    EXPECT_EQ(ScreenEffects::scaledImage(game::Game::current(), 0, 200, source), ScreenEffects::scaledImage(game::Game::current(), 0, 200, source));
-    auto none = pixels(ScreenEffects::scaledImage(game::Game::current(), 0, 0, source));
+    EXPECT_EQ(ScreenEffects::scaledImage(gametest::testGame(), 0, 200, source), ScreenEffects::scaledImage(gametest::testGame(), 0, 200, source));
+    auto none = pixels(ScreenEffects::scaledImage(gametest::testGame(), 0, 0, source));
     EXPECT_EQ(std::count(none.begin(), none.end(), 0), 16);
 }
 
 TEST_F(Effects, HighlightBarRows) {
     auto target = Image::createImage(120, 40, 0x000000);
     Graphics& g = *target->getGraphics();
-    ScreenEffects::highlightBar(game::Game::current(), g, 10, 5, 100, 20, 0xFF6300, 0xFFFD28, 1, 0xFF0000, false);
-    auto bar = pixels(game::Game::current().effects.bar);
+    ScreenEffects::highlightBar(gametest::testGame(), g, 10, 5, 100, 20, 0xFF6300, 0xFFFD28, 1, 0xFF0000, false);
+    auto bar = pixels(gametest::testGame().effects.bar);
     auto at = [&](int x, int y) { return static_cast<std::uint32_t>(bar[static_cast<std::size_t>(y * 100 + x)]); };
     EXPECT_EQ(at(0, 0), 0xFFFF6300u);   // the first row is the edge colour
     EXPECT_EQ(at(50, 9), 0xFFFFFD28u);  // the middle rows are the centre colour
@@ -144,25 +144,25 @@ TEST_F(Effects, HighlightBarRows) {
     EXPECT_EQ(at(50, 3), 0xFFFF960Du);  // a third of the way: 0x63 + (0xFD - 0x63) * 3 / 9
     EXPECT_EQ(pixels(target)[static_cast<std::size_t>(5 * 120 + 10)], static_cast<std::int32_t>(0xFFFF6300));
     // Capped: the corners are transparent, the straight part is not.
-    ScreenEffects::highlightBar(game::Game::current(), g, 0, 0, 100, 20, 0xFF6300, 0xFFFD28, 1, 0xFF0000, true);
-    bar = pixels(game::Game::current().effects.bar);
+    ScreenEffects::highlightBar(gametest::testGame(), g, 0, 0, 100, 20, 0xFF6300, 0xFFFD28, 1, 0xFF0000, true);
+    bar = pixels(gametest::testGame().effects.bar);
     EXPECT_EQ(at(0, 0), 0u);
     EXPECT_EQ(at(99, 19), 0u);
     EXPECT_EQ(at(50, 0), 0xFFFF6300u);
     EXPECT_EQ(at(1, 10) >> 24, 0xFFu);  // the cap's rim
     // Any change of argument renders anew; equal colours give a plain block
     // in which the key colour turns transparent.
-    ScreenEffects::highlightBar(game::Game::current(), g, 0, 0, 100, 20, 0xFF0000, 0xFF0000, 1, 0xFF0000, true);
-    bar = pixels(game::Game::current().effects.bar);
+    ScreenEffects::highlightBar(gametest::testGame(), g, 0, 0, 100, 20, 0xFF0000, 0xFF0000, 1, 0xFF0000, true);
+    bar = pixels(gametest::testGame().effects.bar);
     EXPECT_EQ(std::count(bar.begin(), bar.end(), 0), 2000);
     // Tiny, odd, flat and step-less bars are drawn or skipped without failing.
     for (int h : {1, 2, 3, 5}) {
-        ScreenEffects::highlightBar(game::Game::current(), g, 0, 0, 30, h, 0xFF6300, 0x0000FF, 0, 0xFF0000, true);
-        bar = pixels(game::Game::current().effects.bar);
+        ScreenEffects::highlightBar(gametest::testGame(), g, 0, 0, 30, h, 0xFF6300, 0x0000FF, 0, 0xFF0000, true);
+        bar = pixels(gametest::testGame().effects.bar);
         EXPECT_EQ(static_cast<std::uint32_t>(bar[static_cast<std::size_t>((h / 2) * 30 + 15)]), 0xFF0000FFu) << h;
     }
-    ScreenEffects::highlightBar(game::Game::current(), g, 0, 0, 0, 20, 0xFF6300, 0x0000FF, 1, 0xFF0000, true);
-    ScreenEffects::highlightBar(game::Game::current(), g, 0, 0, 20, -4, 0xFF6300, 0x0000FF, 1, 0xFF0000, true);
+    ScreenEffects::highlightBar(gametest::testGame(), g, 0, 0, 0, 20, 0xFF6300, 0x0000FF, 1, 0xFF0000, true);
+    ScreenEffects::highlightBar(gametest::testGame(), g, 0, 0, 20, -4, 0xFF6300, 0x0000FF, 1, 0xFF0000, true);
 }
 
 }  // namespace

@@ -72,25 +72,26 @@ protected:
         GameTest::SetUp();
         gametest::writePack("r3", {{0}, {1}});
         game_ = std::make_shared<NoGame>();
+        gametest::testGame().canvas.canvas = game_->game().canvas.canvas;  // keys map to game actions
         font_ = gametest::testFont();
-        TextPanel::setDefaultFonts(font_, font_, font_);
+        TextPanel::setDefaultFonts(gametest::testGame(), font_, font_, font_);
         // Commands 5 and 9 on the panel's softkeys.
         gametest::writePack("l0_0", {game::format::TextEntry::encode("x"), game::format::TextEntry::encode("Back"),
                                      game::format::TextEntry::encode("Go")});
-        MainCanvas::defineCommand(5, 1, 2);
-        MainCanvas::defineCommand(9, 2, 0);
+        MainCanvas::defineCommand(gametest::testGame(), 5, 1, 2);
+        MainCanvas::defineCommand(gametest::testGame(), 9, 2, 0);
     }
     void TearDown() override {
         GameTest::TearDown();
     }
     void press(TextPanel& p, int key) {
-        p.handleKey(key, GameMidlet::KEY_PRESSED);
-        p.handleKey(key, GameMidlet::KEY_RELEASED);
+        p.handleKey(gametest::testGame(), key, GameMidlet::KEY_PRESSED);
+        p.handleKey(gametest::testGame(), key, GameMidlet::KEY_RELEASED);
     }
     // 0 action 10, 1 static, 2 slider 11, 3 choice of three 12, 4 disabled
     // action 13, 5 choice of none 14.
     void buildList(TextPanel& p) {
-        p.setup(TextPanel::MODE_LIST, 6, 0);
+        p.setup(gametest::testGame(), TextPanel::MODE_LIST, 6, 0);
         p.setItem(0, TextPanel::ITEM_ACTION, "Play", {}, 10);
         p.setItem(1, TextPanel::ITEM_STATIC, "Note", {}, 0);
         p.addSlider(2, "Music", nullptr, 0, 5, 11, nullptr);
@@ -100,7 +101,7 @@ protected:
         p.addChoice(5, "Empty", nullptr, {}, nullptr, 14);
         p.setSoftkeyCommand(0, 9);
         p.setSoftkeyCommand(1, 5);
-        p.layout(800, 600);
+        p.layout(gametest::testGame(), 800, 600);
     }
     using Event = std::optional<TextPanel::Event>;
     static Event item(int action) { return TextPanel::Event{TextPanel::EVENT_ITEM, action}; }
@@ -122,29 +123,29 @@ TEST_F(Panel, ListKeysSkipWrapClampAndReportOnce) {
     EXPECT_EQ(sounds(), "#1 audio/wav start loops=1 level=60\n");
     press(p, DOWN);  // ignored while the event waits
     EXPECT_EQ(p.selected(), 2);
-    EXPECT_EQ(p.update(16), item(11));
-    EXPECT_EQ(p.update(16), std::nullopt);  // handed over once
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(11));
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);  // handed over once
     p.setItemValue(2, 5);
     press(p, RIGHT);  // at the top: stays, silent, no event
     EXPECT_EQ(p.itemValue(2), 5);
     EXPECT_EQ(sounds(), "");
-    EXPECT_EQ(p.update(16), std::nullopt);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);
     press(p, DOWN);
     press(p, LEFT);  // a choice wraps downwards
     EXPECT_EQ(p.itemValue(3), 2);
-    EXPECT_EQ(p.update(16), item(12));
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(12));
     press(p, FIRE);  // FIRE advances a choice and wraps to 0
     EXPECT_EQ(p.itemValue(3), 0);
-    EXPECT_EQ(p.update(16), item(12));
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(12));
     sounds();
     press(p, DOWN);  // a disabled row is selectable but does nothing
     press(p, FIRE);
-    EXPECT_EQ(p.update(16), std::nullopt);
-    EXPECT_EQ(MainCanvas::state().leftCommand, -1);  // and hides the left softkey
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);
+    EXPECT_EQ(gametest::testGame().canvas.leftCommand, -1);  // and hides the left softkey
     press(p, DOWN);  // a choice of nothing takes no step
     press(p, RIGHT);
     press(p, FIRE);
-    EXPECT_EQ(p.update(16), std::nullopt);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);
     EXPECT_EQ(sounds(), "");
     press(p, DOWN);  // wraps to the first row, and back
     EXPECT_EQ(p.selected(), 0);
@@ -158,39 +159,39 @@ TEST_F(Panel, ListKeysSkipWrapClampAndReportOnce) {
 TEST_F(Panel, SoftkeyCommands) {
     TextPanel p;
     buildList(p);
-    p.reset();
-    EXPECT_EQ(MainCanvas::state().leftCommand, 9);
-    EXPECT_EQ(MainCanvas::state().rightCommand, 5);
-    p.handleKey(5, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(p.update(16), command(5));
-    p.handleKey(9, GameMidlet::KEY_COMMAND);  // the left command acts on the row, with its sound
-    EXPECT_EQ(p.update(16), item(10));
+    p.reset(gametest::testGame());
+    EXPECT_EQ(gametest::testGame().canvas.leftCommand, 9);
+    EXPECT_EQ(gametest::testGame().canvas.rightCommand, 5);
+    p.handleKey(gametest::testGame(), 5, GameMidlet::KEY_COMMAND);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), command(5));
+    p.handleKey(gametest::testGame(), 9, GameMidlet::KEY_COMMAND);  // the left command acts on the row, with its sound
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(10));
     EXPECT_EQ(sounds(), "#1 audio/wav start loops=1 level=60\n");
-    p.handleKey(77, GameMidlet::KEY_COMMAND);
-    EXPECT_EQ(p.update(16), std::nullopt);
+    p.handleKey(gametest::testGame(), 77, GameMidlet::KEY_COMMAND);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);
 }
 
 // Hovering selects a row; a click activates the row under it at once.
 TEST_F(Panel, PointerSelectsRealRowsAndAClickActivatesThem) {
     TextPanel p;
     buildList(p);
-    p.draw(*Image::createImage(800, 600)->getGraphics(), 0, 0);
+    p.draw(gametest::testGame(), *Image::createImage(800, 600)->getGraphics(), 0, 0);
     auto rowY = [&](int i) { return p.contentTop() + p.item(i).y + p.item(i).height / 2 - p.scrollY(); };
     const int x = TextPanel::kOpenMarginX + 20;
-    p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(3));
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_MOVE, x, rowY(3));
     EXPECT_EQ(p.selected(), 3);
-    EXPECT_EQ(p.update(16), std::nullopt);
-    p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(0));
-    p.handlePointer(GameMidlet::POINTER_PRESS, x, rowY(3));
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_MOVE, x, rowY(0));
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_PRESS, x, rowY(3));
     EXPECT_EQ(p.selected(), 3);
-    EXPECT_EQ(p.update(16), item(12));
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(12));
     EXPECT_EQ(sounds(), "");  // a click is silent
-    p.handlePointer(GameMidlet::POINTER_PRESS, x, rowY(1));  // the static row
-    p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(5) + p.rowHeight());  // past the last row
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_PRESS, x, rowY(1));  // the static row
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_MOVE, x, rowY(5) + p.rowHeight());  // past the last row
     EXPECT_EQ(p.selected(), 3);
-    p.handlePointer(GameMidlet::POINTER_MOVE, x, rowY(0));
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_MOVE, x, rowY(0));
     EXPECT_EQ(p.selected(), 0);
-    EXPECT_EQ(p.update(16), std::nullopt);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), std::nullopt);
 }
 
 // A click on a slider's track sets the value under the pointer; elsewhere
@@ -198,27 +199,27 @@ TEST_F(Panel, PointerSelectsRealRowsAndAClickActivatesThem) {
 TEST_F(Panel, ClickOnASliderTrackSetsItsValue) {
     TextPanel p;
     buildList(p);
-    p.draw(*Image::createImage(800, 600)->getGraphics(), 0, 0);
+    p.draw(gametest::testGame(), *Image::createImage(800, 600)->getGraphics(), 0, 0);
     const TextPanel::Item& slider = p.item(2);
     ASSERT_GT(slider.valueWidth, 0);
     const int y = p.contentTop() + slider.y + slider.height / 2 - p.scrollY();
     const int track = p.contentX() + slider.x + slider.labelWidth;
-    p.handlePointer(GameMidlet::POINTER_PRESS, track + slider.valueWidth - 1, y);
-    EXPECT_EQ(p.update(16), item(11));
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_PRESS, track + slider.valueWidth - 1, y);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(11));
     EXPECT_EQ(p.item(2).value, 5);
-    p.handlePointer(GameMidlet::POINTER_PRESS, track, y);
-    EXPECT_EQ(p.update(16), item(11));
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_PRESS, track, y);
+    EXPECT_EQ(p.update(gametest::testGame(), 16), item(11));
     EXPECT_EQ(p.item(2).value, 0);
 }
 
 TEST_F(Panel, FullScreenListEndsAboveTheSoftkeyBar) {
-    MainCanvas::setSoftkeyFonts(font_, font_);
+    MainCanvas::setSoftkeyFonts(gametest::testGame(), font_, font_);
     TextPanel p;
-    p.setup(TextPanel::MODE_LIST, 40, 0);
+    p.setup(gametest::testGame(), TextPanel::MODE_LIST, 40, 0);
     for (int i = 0; i < 40; ++i) p.setItem(i, TextPanel::ITEM_ACTION, "Row " + std::to_string(i), {}, i);
-    p.layout(800, 600);
-    const int bottom = p.contentTop() + p.viewHeight() + TextPanel::shared().downArrowHeight;
-    EXPECT_LE(bottom, 600 - MainCanvas::state().softkeyBarHeight);
+    p.layout(gametest::testGame(), 800, 600);
+    const int bottom = p.contentTop() + p.viewHeight() + gametest::testGame().panels.downArrowHeight;
+    EXPECT_LE(bottom, 600 - gametest::testGame().canvas.softkeyBarHeight);
     EXPECT_GT(p.contentHeight(), p.viewHeight());
     // The selection stays in view as it moves down the list.
     for (int i = 0; i < 30; ++i) press(p, DOWN);
@@ -230,28 +231,28 @@ TEST_F(Panel, FullScreenListEndsAboveTheSoftkeyBar) {
 
 TEST_F(Panel, TextModeScrollsAndFireIssuesTheLeftCommand) {
     TextPanel p;
-    p.setup(TextPanel::MODE_TEXT, 1, 0);
+    p.setup(gametest::testGame(), TextPanel::MODE_TEXT, 1, 0);
     std::string text;
     for (int i = 0; i < 400; ++i) text += "word ";
     p.setItem(0, TextPanel::ITEM_STATIC, text, {}, 0);
     p.setSoftkeyCommand(0, 9);
-    p.layout(400, 300);
+    p.layout(gametest::testGame(), 400, 300);
     ASSERT_GT(p.contentHeight(), p.viewHeight());
     EXPECT_EQ(p.viewHeight() % (font_->height() + 4), 0);  // whole lines
-    p.handleKey(DOWN, GameMidlet::KEY_PRESSED);
-    p.update(30);  // 2 + 30 x 16 / 300
+    p.handleKey(gametest::testGame(), DOWN, GameMidlet::KEY_PRESSED);
+    p.update(gametest::testGame(), 30);  // 2 + 30 x 16 / 300
     EXPECT_EQ(p.scrollY(), 3);
-    p.handleKey(DOWN, GameMidlet::KEY_RELEASED);
-    p.update(30);
+    p.handleKey(gametest::testGame(), DOWN, GameMidlet::KEY_RELEASED);
+    p.update(gametest::testGame(), 30);
     EXPECT_EQ(p.scrollY(), 3);  // stopped
-    p.handlePointer(GameMidlet::POINTER_WHEEL_DOWN, 10, 10);
-    for (int i = 0; i < 20; ++i) p.update(16);
+    p.handlePointer(gametest::testGame(), GameMidlet::POINTER_WHEEL_DOWN, 10, 10);
+    for (int i = 0; i < 20; ++i) p.update(gametest::testGame(), 16);
     EXPECT_GT(p.scrollY(), 3 + 20);
-    for (int i = 0; i < 200; ++i) p.handlePointer(GameMidlet::POINTER_WHEEL_DOWN, 10, 10);
-    for (int i = 0; i < 2000; ++i) p.update(16);
+    for (int i = 0; i < 200; ++i) p.handlePointer(gametest::testGame(), GameMidlet::POINTER_WHEEL_DOWN, 10, 10);
+    for (int i = 0; i < 2000; ++i) p.update(gametest::testGame(), 16);
     EXPECT_EQ(p.scrollY(), p.contentHeight() - p.viewHeight());  // never past the end
     press(p, FIRE);
-    EXPECT_EQ(p.update(16), command(9));
+    EXPECT_EQ(p.update(gametest::testGame(), 16), command(9));
 }
 
 // A panel drawn shifted right inside its window (the briefing) wraps short
@@ -260,12 +261,12 @@ TEST_F(Panel, RightReserveKeepsShiftedTextInsideTheBox) {
     const std::string text(300, 'x');
     auto rightmostInk = [&](int reserve) {
         TextPanel p;
-        p.setup(TextPanel::MODE_TEXT, 1, 0);
+        p.setup(gametest::testGame(), TextPanel::MODE_TEXT, 1, 0);
         p.setItem(0, TextPanel::ITEM_STATIC, text, {}, 0);
         p.setRightReserve(reserve);
-        p.layout(400, 300);
+        p.layout(gametest::testGame(), 400, 300);
         auto target = Image::createImage(500, 300, 0xFFFFFF);
-        p.draw(*target->getGraphics(), 25, 0);
+        p.draw(gametest::testGame(), *target->getGraphics(), 25, 0);
         std::vector<std::int32_t> px(500 * 300);
         target->getRGB(px, 0, 500, 0, 0, 500, 300);
         int right = -1;

@@ -18,7 +18,7 @@ using testing::WorldTest;
 
 int liveEffects(int kind, int value = -1) {
     int n = 0;
-    for (const auto& e : game::Game::current().world.effects) n += e && e->kind == kind && (value < 0 || e->vx == value);
+    for (const auto& e : gametest::testGame().world.effects) n += e && e->kind == kind && (value < 0 || e->vx == value);
     return n;
 }
 
@@ -26,7 +26,7 @@ int liveEffects(int kind, int value = -1) {
 // centre a short zone above it).
 TEST_F(WorldTest, CameraStaysInsideTheMap) {
     std::mt19937 rng(3);
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     for (int i = 0; i < 2000; ++i) {
         setMap(std::vector<std::string>(static_cast<std::size_t>(19 + rng() % 30), std::string(static_cast<std::size_t>(20 + rng() % 60), '.')));
         s.cameraMode = static_cast<int>(rng() % 4);
@@ -35,7 +35,7 @@ TEST_F(WorldTest, CameraStaysInsideTheMap) {
         s.panDuration = static_cast<int>(rng() % 600);
         s.cameraZone = {static_cast<int>(rng() % 2000) - 500, static_cast<int>(rng() % 2000) - 500, static_cast<int>(rng() % 3000), static_cast<int>(rng() % 3000)};
         const int mode = s.cameraMode;
-        GameWorld::updateCamera(game::Game::current(), static_cast<int>(rng() % 200), static_cast<int>(rng() % 6000) - 3000, static_cast<int>(rng() % 6000) - 3000);
+        GameWorld::updateCamera(gametest::testGame(), static_cast<int>(rng() % 200), static_cast<int>(rng() % 6000) - 3000, static_cast<int>(rng() % 6000) - 3000);
         ASSERT_GE(s.cameraX, 0);
         ASSERT_LE(s.cameraX, s.mapPixelWidth - 800);
         ASSERT_LE(s.cameraY, s.mapPixelHeight - 600);
@@ -47,23 +47,23 @@ TEST_F(WorldTest, CameraStaysInsideTheMap) {
     // zone is centred.
     setMap(std::vector<std::string>(30, std::string(20, '.')));
     s.cameraMode = GameWorld::FOLLOW;
-    GameWorld::updateCamera(game::Game::current(), 20, 500, 0);
+    GameWorld::updateCamera(gametest::testGame(), 20, 500, 0);
     EXPECT_EQ(s.cameraX, 0);
     setMap(std::vector<std::string>(40, std::string(60, '.')));
     s.cameraMode = GameWorld::ZONE;
     s.cameraZone = {600, 100, 400, 900};
-    GameWorld::updateCamera(game::Game::current(), 20, 0, 5000);
+    GameWorld::updateCamera(gametest::testGame(), 20, 0, 5000);
     EXPECT_EQ(s.cameraX, 600 + 200 - 400);
     EXPECT_EQ(s.cameraY, 100 + 900 - 600);
     EXPECT_TRUE(s.cameraMoved);
-    GameWorld::updateCamera(game::Game::current(), 20, 0, 5000);
+    GameWorld::updateCamera(gametest::testGame(), 20, 0, 5000);
     EXPECT_FALSE(s.cameraMoved);
     // A pan reaches its end and gives the camera back.
-    GameWorld::stopCamera(game::Game::current());
-    GameWorld::startPan(game::Game::current(), 1000, 0, 100);
-    GameWorld::updateCamera(game::Game::current(), 50, 0, 0);
+    GameWorld::stopCamera(gametest::testGame());
+    GameWorld::startPan(gametest::testGame(), 1000, 0, 100);
+    GameWorld::updateCamera(gametest::testGame(), 50, 0, 0);
     EXPECT_EQ(s.cameraX, 400 + (1000 - 400) / 2);
-    GameWorld::updateCamera(game::Game::current(), 80, 0, 0);
+    GameWorld::updateCamera(gametest::testGame(), 80, 0, 0);
     EXPECT_EQ(s.cameraX, 1000);
     EXPECT_EQ(s.cameraMode, GameWorld::FOLLOW);
 }
@@ -73,7 +73,7 @@ TEST_F(WorldTest, CameraStaysInsideTheMap) {
 TEST_F(WorldTest, DrawingAtTheExtremesIsClean) {
     auto screen = javax::microedition::lcdui::Image::createImage(800, 600);
     auto g = screen->getGraphics();
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     s.tileImage = javax::microedition::lcdui::Image::createImage(80, 64, 0xFF00FF);  // four tiles: most codes lie beyond it
     for (const auto& size : {std::pair{3, 2}, {21, 19}, {40, 30}}) {
         std::vector<std::string> rows(static_cast<std::size_t>(size.second), std::string(static_cast<std::size_t>(size.first), '#'));
@@ -82,106 +82,106 @@ TEST_F(WorldTest, DrawingAtTheExtremesIsClean) {
         setMap(rows);
         s.decorLayer.assign(s.tileMap.size(), 200);
         s.overlay = true;
-        s.effects[0] = GameWorld::makeSprite(-1, false);
+        s.effects[0] = GameWorld::makeSprite(gametest::testGame(), -1, false);
         s.effects[0]->kind = 8;
         s.effects[0]->vx = 12;
         for (const auto& cam : {std::pair{-5000, -5000}, {5000, 5000}, {0, 0}, {-3, 7000}}) {
             s.cameraX = cam.first;
             s.cameraY = cam.second;
-            EXPECT_NO_THROW(WorldPainter::drawWorld(game::Game::current(), *g));
-            EXPECT_NO_THROW(WorldPainter::drawObjects(game::Game::current(), *g));
-            EXPECT_NO_THROW(WorldPainter::drawEffects(game::Game::current(), *g));
-            EXPECT_NO_THROW(WorldPainter::drawFrontOverlay(game::Game::current(), *g));
+            EXPECT_NO_THROW(WorldPainter::drawWorld(gametest::testGame(), *g));
+            EXPECT_NO_THROW(WorldPainter::drawObjects(gametest::testGame(), *g));
+            EXPECT_NO_THROW(WorldPainter::drawEffects(gametest::testGame(), *g));
+            EXPECT_NO_THROW(WorldPainter::drawFrontOverlay(gametest::testGame(), *g));
         }
     }
-    EXPECT_EQ(WorldPainter::skyBase(game::Game::current()), 300);
+    EXPECT_EQ(WorldPainter::skyBase(gametest::testGame()), 300);
 }
 
 TEST_F(WorldTest, EffectSlotsSparksAndExpiry) {
-    auto& s = game::Game::current().world;
-    for (int i = 0; i < GameWorld::kEffectSlots; ++i) GameWorld::spawnEffect(game::Game::current(), i, 0, 11);
-    GameWorld::spawnEffect(game::Game::current(), 0, 0, 3);  // only free slots: dropped
+    auto& s = gametest::testGame().world;
+    for (int i = 0; i < GameWorld::kEffectSlots; ++i) GameWorld::spawnEffect(gametest::testGame(), i, 0, 11);
+    GameWorld::spawnEffect(gametest::testGame(), 0, 0, 3);  // only free slots: dropped
     for (const auto& e : s.effects) EXPECT_EQ(e->kind, 11);
-    GameWorld::spawnEffect(game::Game::current(), 7, 8, 5);  // debris pushes out a spark
+    GameWorld::spawnEffect(gametest::testGame(), 7, 8, 5);  // debris pushes out a spark
     EXPECT_EQ(s.effects[0]->kind, 5);
     EXPECT_EQ(s.effects[0]->x >> 16, 7);
     EXPECT_EQ(s.effects[0]->vy, -7250);
-    GameWorld::spawnEffect(game::Game::current(), 0, 0, 99);  // no such kind
+    GameWorld::spawnEffect(gametest::testGame(), 0, 0, 99);  // no such kind
     // Sparks fly straight by their parameter bytes; debris falls.
-    GameWorld::clearEffects(game::Game::current());
-    GameWorld::spawnEffect(game::Game::current(), 100, 100, 5);
-    GameWorld::spawnEffect(game::Game::current(), 100, 100, ((128 + 10) | ((128 - 4) << 8)) << 8 | 11);
+    GameWorld::clearEffects(gametest::testGame());
+    GameWorld::spawnEffect(gametest::testGame(), 100, 100, 5);
+    GameWorld::spawnEffect(gametest::testGame(), 100, 100, ((128 + 10) | ((128 - 4) << 8)) << 8 | 11);
     const int vx = s.effects[0]->vx;
-    GameWorld::updateEffects(game::Game::current(), 100);
+    GameWorld::updateEffects(gametest::testGame(), 100);
     EXPECT_EQ(s.effects[1]->x, (100 << 16) + 10 * 32 * 100);
     EXPECT_EQ(s.effects[1]->y, (100 << 16) - 4 * 32 * 100);
     EXPECT_EQ(s.effects[0]->x, (100 << 16) + vx * 100);
     EXPECT_EQ(s.effects[0]->vy, -7250 + 25 * 100);
     // A floating number takes the first spark's slot and rises, slowing to
     // a stop.
-    GameWorld::spawnEffect(game::Game::current(), 0, 50, 3 << 8 | 8);
+    GameWorld::spawnEffect(gametest::testGame(), 0, 50, 3 << 8 | 8);
     EXPECT_EQ(s.effects[1]->kind, 8);
     EXPECT_EQ(s.effects[1]->vx, 3);
-    GameWorld::updateEffects(game::Game::current(), 600);
+    GameWorld::updateEffects(gametest::testGame(), 600);
     EXPECT_EQ(s.effects[1]->vy, 0);
     // Expired slots become the next search start.
-    GameWorld::updateEffects(game::Game::current(), 1000);
+    GameWorld::updateEffects(gametest::testGame(), 1000);
     EXPECT_FALSE(s.effects[0]);
     EXPECT_EQ(s.freeEffectHint, 1);
-    GameWorld::spawnSparkRing(game::Game::current(), 0, 0);
+    GameWorld::spawnSparkRing(gametest::testGame(), 0, 0);
     EXPECT_EQ(liveEffects(19), 4);
 }
 
 TEST_F(WorldTest, ObjectsCountAndBreakWithCombos) {
     setMap({"....", "####"});
-    auto& s = game::Game::current().world;
-    for (int i = 0; i < GameWorld::kObjectSlots; ++i) EXPECT_EQ(GameWorld::spawnObject(game::Game::current(), i % 4, 0, 4 + i % 11), i);
-    EXPECT_EQ(GameWorld::spawnObject(game::Game::current(), 0, 0, 4), -1);
-    EXPECT_EQ(GameWorld::spawnObject(game::Game::current(), 0, 0, 17), -1);
-    EXPECT_EQ(GameWorld::placedTargets(game::Game::current()), 40 - 3);  // kinds 4..13, not 14
-    EXPECT_EQ(GameWorld::placedBonus(game::Game::current()), 3);
+    auto& s = gametest::testGame().world;
+    for (int i = 0; i < GameWorld::kObjectSlots; ++i) EXPECT_EQ(GameWorld::spawnObject(gametest::testGame(), i % 4, 0, 4 + i % 11), i);
+    EXPECT_EQ(GameWorld::spawnObject(gametest::testGame(), 0, 0, 4), -1);
+    EXPECT_EQ(GameWorld::spawnObject(gametest::testGame(), 0, 0, 17), -1);
+    EXPECT_EQ(GameWorld::placedTargets(gametest::testGame()), 40 - 3);  // kinds 4..13, not 14
+    EXPECT_EQ(GameWorld::placedBonus(gametest::testGame()), 3);
     EXPECT_EQ(s.placedValue, 37 * 10 + 3 * 2);
-    GameWorld::destroyObject(game::Game::current(), 0);
-    GameWorld::destroyObject(game::Game::current(), 1);
-    GameWorld::destroyObject(game::Game::current(), 1);  // already empty
-    EXPECT_EQ(GameWorld::destroyedTargets(game::Game::current()), 2);
+    GameWorld::destroyObject(gametest::testGame(), 0);
+    GameWorld::destroyObject(gametest::testGame(), 1);
+    GameWorld::destroyObject(gametest::testGame(), 1);  // already empty
+    EXPECT_EQ(GameWorld::destroyedTargets(gametest::testGame()), 2);
     EXPECT_EQ(s.comboCount, 2);
     EXPECT_EQ(liveEffects(8, 2), 1);
-    GameWorld::destroyObject(game::Game::current(), 6);  // kind 10: no effect, no combo
+    GameWorld::destroyObject(gametest::testGame(), 6);  // kind 10: no effect, no combo
     EXPECT_EQ(s.comboCount, 2);
-    EXPECT_EQ(GameWorld::destroyedTargets(game::Game::current()), 3);
-    GameWorld::clearObjects(game::Game::current());
-    GameWorld::resetStats(game::Game::current());
-    EXPECT_EQ(GameWorld::placedTargets(game::Game::current()), 0);
+    EXPECT_EQ(GameWorld::destroyedTargets(gametest::testGame()), 3);
+    GameWorld::clearObjects(gametest::testGame());
+    GameWorld::resetStats(gametest::testGame());
+    EXPECT_EQ(GameWorld::placedTargets(gametest::testGame()), 0);
 }
 
 // Objects fall with the cell under them; bumpers and switches stay; the
 // map's bottom edge holds what stands in the last row.
 TEST_F(WorldTest, ObjectsLoseTheirFooting) {
     setMap({"....", "bb#.", "...."});
-    const int target = GameWorld::spawnObject(game::Game::current(), 0, 0, 5);
-    const int bumper = GameWorld::spawnObject(game::Game::current(), 1, 0, GameWorld::BUMPER);
-    const int onWall = GameWorld::spawnObject(game::Game::current(), 2, 0, 16);
-    const int bottom = GameWorld::spawnObject(game::Game::current(), 3, 2, 14);
-    auto& s = game::Game::current().world;
+    const int target = GameWorld::spawnObject(gametest::testGame(), 0, 0, 5);
+    const int bumper = GameWorld::spawnObject(gametest::testGame(), 1, 0, GameWorld::BUMPER);
+    const int onWall = GameWorld::spawnObject(gametest::testGame(), 2, 0, 16);
+    const int bottom = GameWorld::spawnObject(gametest::testGame(), 3, 2, 14);
+    auto& s = gametest::testGame().world;
     s.character.sprite.x = s.character.sprite.y = -1000 << 16;
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     for (int slot : {target, bumper, onWall, bottom}) EXPECT_TRUE(s.objects[static_cast<std::size_t>(slot)]);
-    TileCollision::smashTile(game::Game::current(), 0, 1);  // 1 -> 67, passable
-    TileCollision::smashTile(game::Game::current(), 1, 1);
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    TileCollision::smashTile(gametest::testGame(), 0, 1);  // 1 -> 67, passable
+    TileCollision::smashTile(gametest::testGame(), 1, 1);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     EXPECT_FALSE(s.objects[static_cast<std::size_t>(target)]);
     EXPECT_TRUE(s.objects[static_cast<std::size_t>(bumper)]);
     EXPECT_TRUE(s.objects[static_cast<std::size_t>(onWall)]);
     EXPECT_TRUE(s.objects[static_cast<std::size_t>(bottom)]);
-    EXPECT_EQ(GameWorld::destroyedTargets(game::Game::current()), 1);
+    EXPECT_EQ(GameWorld::destroyedTargets(gametest::testGame()), 1);
 }
 
 TEST_F(WorldTest, TargetsBounceTheCharacterAndBreak) {
     setMap({"....", "####"});
-    auto& s = game::Game::current().world;
-    const int slot = GameWorld::spawnObject(game::Game::current(), 1, 0, 4);
-    s.objects[static_cast<std::size_t>(slot)]->create(boxAnimation({{20, 16, 14, 14}}), true);
+    auto& s = gametest::testGame().world;
+    const int slot = GameWorld::spawnObject(gametest::testGame(), 1, 0, 4);
+    s.objects[static_cast<std::size_t>(slot)]->create(gametest::testGame(), boxAnimation({{20, 16, 14, 14}}), true);
     auto& c = s.character;
     c.sprite.x = (40 + 20 - 15) << 16;  // touching the circle from the left
     c.sprite.y = 16 << 16;
@@ -190,11 +190,11 @@ TEST_F(WorldTest, TargetsBounceTheCharacterAndBreak) {
     c.velX = 5000;
     c.superSmash = true;
     // On the run-up the character passes through objects.
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     EXPECT_TRUE(s.objects[static_cast<std::size_t>(slot)]);
     EXPECT_EQ(c.velX, 5000);
     c.launchMode = 1;
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     EXPECT_FALSE(s.objects[static_cast<std::size_t>(slot)]);
     EXPECT_LT(c.velX, 0);  // reflected
     EXPECT_EQ(c.sprite.x, c.prevX);
@@ -202,58 +202,58 @@ TEST_F(WorldTest, TargetsBounceTheCharacterAndBreak) {
     EXPECT_FALSE(c.superSmash);
     EXPECT_EQ(c.bounceCount, 1);
     // Hidden targets have no picture and so nothing to hit.
-    const int hidden = GameWorld::spawnObject(game::Game::current(), 1, 0, 11);
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    const int hidden = GameWorld::spawnObject(gametest::testGame(), 1, 0, 11);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     EXPECT_TRUE(s.objects[static_cast<std::size_t>(hidden)]);
 }
 
 TEST_F(WorldTest, SwitchRaisesItsBarriersOnce) {
     setMap({"......", "..#...", "......", "######"});
-    auto& s = game::Game::current().world;
-    const int slot = GameWorld::spawnObject(game::Game::current(), 0, 2, GameWorld::SWITCH);
+    auto& s = gametest::testGame().world;
+    const int slot = GameWorld::spawnObject(gametest::testGame(), 0, 2, GameWorld::SWITCH);
     auto& sw = *s.objects[static_cast<std::size_t>(slot)];
-    sw.create(boxAnimation({{4, 4, 32, 24}, {0, 0, 0, 0}}), true);
+    sw.create(gametest::testGame(), boxAnimation({{4, 4, 32, 24}, {0, 0, 0, 0}}), true);
     sw.vx = (2 << 16) | 10;  // columns 2..11, clipped to the map
     sw.vy = (0 << 16) | 2;   // rows 0..1
     s.character.sprite.x = 20 << 16;
     s.character.sprite.y = (2 * 32 + 16) << 16;
     s.character.launchMode = 2;
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     EXPECT_EQ(sw.getFrame(), 1);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 2, 0), 157);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 5, 1), 157);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 2, 1), 21);  // only empty cells change
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 1, 0), 0);
-    EXPECT_TRUE(TileCollision::isSolidAt(game::Game::current(), 2 * 40 + 5, 5));
-    TileCollision::setTile(game::Game::current(), 3, 0, 0);
-    ObjectContacts::updateObjects(game::Game::current(), 20);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 3, 0), 0);  // pressed switches wait
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 2, 0), 157);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 5, 1), 157);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 2, 1), 21);  // only empty cells change
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 1, 0), 0);
+    EXPECT_TRUE(TileCollision::isSolidAt(gametest::testGame(), 2 * 40 + 5, 5));
+    TileCollision::setTile(gametest::testGame(), 3, 0, 0);
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 3, 0), 0);  // pressed switches wait
 }
 
 // Six waypoints: six hits send the target travelling, the seventh bursts it
 // and counts one destroyed hidden target.
 TEST_F(WorldTest, SixWaypointsTakeSevenHits) {
     setMap({std::string(12, '.'), std::string(12, '#')});
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     auto& f = s.finale;
     f.present = f.roaming = true;
     f.form = 1;
-    f.target.create(boxAnimation({{0, 0, 40, 32}}), true);
+    f.target.create(gametest::testGame(), boxAnimation({{0, 0, 40, 32}}), true);
     f.target.x = 40;
     f.target.y = 0;
     for (int i = 0; i < 6; ++i) f.waypoints[static_cast<std::size_t>(2 * i)] = 80 + 40 * i, f.waypoints[static_cast<std::size_t>(2 * i + 1)] = 1;
     f.hitsLeft = f.hitsAtStart = 7;
-    GameWorld::countStat(game::Game::current(), GameWorld::HIDDEN_TARGET, 0);
+    GameWorld::countStat(gametest::testGame(), GameWorld::HIDDEN_TARGET, 0);
     s.character.sprite.x = s.character.sprite.y = -1000 << 16;
     int hits = 0;
     while (f.roaming && hits < 10) {
-        ObjectContacts::hitRoamingTarget(game::Game::current(), false);
+        ObjectContacts::hitRoamingTarget(gametest::testGame(), false);
         ++hits;
-        for (int step = 0; step < 200 && f.travel.x != 0; ++step) ObjectContacts::updateObjects(game::Game::current(), 50);
+        for (int step = 0; step < 200 && f.travel.x != 0; ++step) ObjectContacts::updateObjects(gametest::testGame(), 50);
     }
     EXPECT_EQ(hits, 7);
     EXPECT_EQ(f.hitsLeft, 0);
-    EXPECT_EQ(GameWorld::destroyedTargets(game::Game::current()), 1);
+    EXPECT_EQ(GameWorld::destroyedTargets(gametest::testGame()), 1);
     EXPECT_EQ(s.comboCount, 7);
     EXPECT_GT(liveEffects(11), 20);
 }
@@ -261,16 +261,16 @@ TEST_F(WorldTest, SixWaypointsTakeSevenHits) {
 // A travel of no distance ends at the next step instead of dividing by 0.
 TEST_F(WorldTest, ZeroLengthTravelArrives) {
     setMap({"....", "####"});
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     auto& f = s.finale;
     f.present = f.roaming = true;
     f.target.x = 40, f.target.y = 1;
     f.waypoints[0] = 40, f.waypoints[1] = 1;
-    ObjectContacts::hitRoamingTarget(game::Game::current(), false);
+    ObjectContacts::hitRoamingTarget(gametest::testGame(), false);
     EXPECT_EQ(f.travel.vy, 0);
     auto screen = javax::microedition::lcdui::Image::createImage(800, 600);
-    EXPECT_NO_THROW(WorldPainter::drawObjects(game::Game::current(), *screen->getGraphics()));
-    ObjectContacts::updateObjects(game::Game::current(), 20);
+    EXPECT_NO_THROW(WorldPainter::drawObjects(gametest::testGame(), *screen->getGraphics()));
+    ObjectContacts::updateObjects(gametest::testGame(), 20);
     EXPECT_EQ(f.travel.x, 0);
 }
 

@@ -32,12 +32,12 @@ TEST_F(WorldTest, PaddingGrowsSmallMapsToTheScreen) {
         auto rows = grid(c.cols, c.rows);
         rows[0][0] = '#';
         const auto m = mapOf(rows, {header(3, 2), {8, {0, 2, 3}}, {18, {1, 1, 4, 2}}});
-        LevelLoader::loadLevel(game::Game::current(), fileOf(1, m), 1, false, c.pad);
-        const auto& s = game::Game::current().world;
+        LevelLoader::loadLevel(gametest::testGame(), fileOf(1, m), 1, false, c.pad);
+        const auto& s = gametest::testGame().world;
         EXPECT_EQ(s.mapCols, c.mapCols);
         EXPECT_EQ(s.mapRows, c.mapRows);
         EXPECT_EQ(s.mapPixelWidth, c.mapCols * 40);
-        EXPECT_EQ(TileCollision::tileAt(game::Game::current(), c.padLeft, c.padTop), 21);
+        EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), c.padLeft, c.padTop), 21);
         // Records move with the grid, except the start column.
         ASSERT_TRUE(s.objects[0]);
         EXPECT_EQ(s.objects[0]->vx, 2 + c.padLeft);
@@ -54,34 +54,34 @@ TEST_F(WorldTest, PaddingGrowsSmallMapsToTheScreen) {
 // the map in pad mode 2.
 TEST_F(WorldTest, PaddingContinuesTheEdges) {
     const std::vector<std::string> rows = {"/..c", "#bb#"};
-    LevelLoader::loadLevel(game::Game::current(), fileOf(0, mapOf(rows, {header(0, 0)})), 0, false, LevelLoader::PAD_ABOVE);
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(0, mapOf(rows, {header(0, 0)})), 0, false, LevelLoader::PAD_ABOVE);
     const int left = 17, top = 17;
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 0, 0), 0);            // corner above: open sky
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), left - 1, 0), 0);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), left + 3, 0), 2);     // the first row continues up
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), left + 1, top - 1), 0);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 0, top), 37);         // a slope copied left becomes a wall
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), left - 1, top + 1), 21);
-    LevelLoader::loadLevel(game::Game::current(), fileOf(0, mapOf(rows, {header(0, 0)})), 0, false, LevelLoader::PAD_BELOW);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 0, 18), 66);          // corner below: wall
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), left + 1, 18), 1);    // the last row continues down
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), left + 3, 0), 2);
-    EXPECT_EQ(game::Game::current().world.decorLayer[static_cast<std::size_t>(left + 3)], 69);  // tile 2 carries decoration 69
-    for (auto code : game::Game::current().world.tileMap) EXPECT_NE(code, 127);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 0, 0), 0);            // corner above: open sky
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), left - 1, 0), 0);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), left + 3, 0), 2);     // the first row continues up
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), left + 1, top - 1), 0);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 0, top), 37);         // a slope copied left becomes a wall
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), left - 1, top + 1), 21);
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(0, mapOf(rows, {header(0, 0)})), 0, false, LevelLoader::PAD_BELOW);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 0, 18), 66);          // corner below: wall
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), left + 1, 18), 1);    // the last row continues down
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), left + 3, 0), 2);
+    EXPECT_EQ(gametest::testGame().world.decorLayer[static_cast<std::size_t>(left + 3)], 69);  // tile 2 carries decoration 69
+    for (auto code : gametest::testGame().world.tileMap) EXPECT_NE(code, 127);
 }
 
 TEST_F(WorldTest, HeaderOnlyAppliesRecordsUpToTheHeader) {
     std::vector<LevelRecord> records = {{20, {1, 9, 2, 5, 6}}, header(0, 0, 0, 3, 42), {20, {2, 0, 1, 7, 8}}, {8, {0, 0, 0}}};
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     s.tileWidth = 20;  // a header-only read keeps the cell size
-    LevelLoader::loadLevel(game::Game::current(), fileOf(0, mapOf({"."}, records)), 0, true, LevelLoader::NO_PAD);
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(0, mapOf({"."}, records)), 0, true, LevelLoader::NO_PAD);
     EXPECT_EQ(s.levelTable[1], (std::array<int, 4>{5, 6, 9, 2}));
     EXPECT_EQ(s.levelTable[2], (std::array<int, 4>{}));
     EXPECT_EQ(s.targetCount, 42);
     EXPECT_TRUE(s.bonusLevel);
     EXPECT_EQ(s.tileWidth, 20);
     EXPECT_FALSE(s.objects[0]);
-    LevelLoader::loadLevel(game::Game::current(), fileOf(0, mapOf({"."}, records)), 0, false, LevelLoader::NO_PAD);
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(0, mapOf({"."}, records)), 0, false, LevelLoader::NO_PAD);
     EXPECT_EQ(s.tileWidth, 40);
     EXPECT_EQ(s.levelTable[2][0], 7);
     EXPECT_TRUE(s.objects[0]);
@@ -100,8 +100,8 @@ TEST_F(WorldTest, BadValuesAreMendedWithALine) {
     auto m = mapOf(rows, {header(0, 0, 0, 0, 0, params), LevelRecord{8, {11, 1, 1}}, LevelRecord{20, {28, 1, 2, 3, 4}},
                           LevelRecord{14, {1, 1, 300, 6, 30000, 0, 0, 0, 9000}}, LevelRecord{15, {1, 0, 10, 10, 7}}});
     m.cells[1] = 99;
-    LevelLoader::loadLevel(game::Game::current(), fileOf(3, m), 3, false, LevelLoader::NO_PAD);
-    const auto& s = game::Game::current().world;
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(3, m), 3, false, LevelLoader::NO_PAD);
+    const auto& s = gametest::testGame().world;
     // A bat that would never come back to rest, or whose swing would wrap
     // its angle, is tamed; an unknown drop mode falls.
     EXPECT_EQ(s.swing.batRestAngle, 255);
@@ -109,8 +109,8 @@ TEST_F(WorldTest, BadValuesAreMendedWithALine) {
     EXPECT_EQ(s.swing.batBrake, LevelLoader::minBatBrake(LevelLoader::kMaxBatKick));
     EXPECT_EQ(s.swing.batPower, LevelLoader::kMaxBatPower);
     EXPECT_EQ(s.swing.dropMode, 0);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 1, 0), 0);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 2, 0), 21);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 1, 0), 0);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 2, 0), 21);
     ASSERT_EQ(s.levelParams.size(), 24u);
     EXPECT_EQ(s.levelParams[1], 1);
     EXPECT_EQ(s.levelParams[6], 100);
@@ -130,31 +130,31 @@ TEST_F(WorldTest, BadValuesAreMendedWithALine) {
 TEST_F(WorldTest, RefusedFilesLeaveTheWorldAsItWas) {
     const auto m = mapOf({"..#", "###"}, {{20, {1, 0, 2, 5, 6}}, header(1, 0), {7, {0, 0, 4, 4}}, {13, {0, 1, 1, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2}}});
     const auto file = fileOf(2, m);
-    LevelLoader::loadLevel(game::Game::current(), file, 2, false, LevelLoader::PAD_ABOVE);
-    const GameWorld::State before = game::Game::current().world;
+    LevelLoader::loadLevel(gametest::testGame(), file, 2, false, LevelLoader::PAD_ABOVE);
+    const GameWorld::State before = gametest::testGame().world;
     for (std::size_t n = 0; n < file.size(); ++n) {
         const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<long>(n));
-        EXPECT_THROW(LevelLoader::loadLevel(game::Game::current(), cut, 2, false, LevelLoader::PAD_ABOVE), java::io::IOException) << n;
-        ASSERT_EQ(game::Game::current().world.tileMap, before.tileMap) << n;
-        ASSERT_EQ(game::Game::current().world.objectStats, before.objectStats) << n;
-        ASSERT_EQ(game::Game::current().world.finale.hitsLeft, before.finale.hitsLeft) << n;
+        EXPECT_THROW(LevelLoader::loadLevel(gametest::testGame(), cut, 2, false, LevelLoader::PAD_ABOVE), java::io::IOException) << n;
+        ASSERT_EQ(gametest::testGame().world.tileMap, before.tileMap) << n;
+        ASSERT_EQ(gametest::testGame().world.objectStats, before.objectStats) << n;
+        ASSERT_EQ(gametest::testGame().world.finale.hitsLeft, before.finale.hitsLeft) << n;
     }
     try {
-        LevelLoader::loadLevel(game::Game::current(), file, 3, false, LevelLoader::NO_PAD);
+        LevelLoader::loadLevel(gametest::testGame(), file, 3, false, LevelLoader::NO_PAD);
         ADD_FAILURE();
     } catch (const java::io::IOException& e) {
         EXPECT_NE(e.getMessage().find("map 3"), std::string::npos) << e.getMessage();
     }
-    EXPECT_THROW(LevelLoader::loadLevel(game::Game::current(), file, -1, false, LevelLoader::NO_PAD), java::io::IOException);
+    EXPECT_THROW(LevelLoader::loadLevel(gametest::testGame(), file, -1, false, LevelLoader::NO_PAD), java::io::IOException);
 }
 
 TEST_F(WorldTest, FinaleBarriersAndTheCameraZone) {
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     s.cameraZone = {1, 2, 3, 4};
     // Waypoints with a zero coordinate in the file are empty, even after
     // padding moves them off column 0.
     const std::vector<int> finale = {1, 0, 3, 2, 1, 3, 1, 0, 0, 4, 0, 5, 0, 1, 1, 3};
-    LevelLoader::loadLevel(game::Game::current(), fileOf(5, mapOf({"x...", "####"}, {header(0, 0), {13, finale}})), 5, false, LevelLoader::PAD_ABOVE);
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(5, mapOf({"x...", "####"}, {header(0, 0), {13, finale}})), 5, false, LevelLoader::PAD_ABOVE);
     EXPECT_EQ(s.cameraZone, (std::array<int, 4>{0, 0, 21 * 40, 19 * 32}));
     EXPECT_TRUE(s.hasBarriers);
     EXPECT_TRUE(s.finale.present);
@@ -164,9 +164,9 @@ TEST_F(WorldTest, FinaleBarriersAndTheCameraZone) {
     EXPECT_EQ(s.finale.waypoints[2], (2 + 17) * 40);
     EXPECT_EQ(s.finale.waypoints[3], (1 + 17) * 32);
     EXPECT_EQ(s.finale.target.x, (1 + 17) * 40);
-    EXPECT_EQ(GameWorld::placedTargets(game::Game::current()), 1);
+    EXPECT_EQ(GameWorld::placedTargets(gametest::testGame()), 1);
     // The level table's map never has barriers.
-    LevelLoader::loadLevel(game::Game::current(), fileOf(44, mapOf({"x"}, {})), 44, false, LevelLoader::TABLE);
+    LevelLoader::loadLevel(gametest::testGame(), fileOf(44, mapOf({"x"}, {})), 44, false, LevelLoader::TABLE);
     EXPECT_FALSE(s.hasBarriers);
     EXPECT_FALSE(s.finale.present);
 }

@@ -64,18 +64,18 @@ TEST(TileRules, EveryBreakableChainEndsInAPassableCell) {
 
 TEST_F(WorldTest, OutsideTheMapAboveIsEmptyTheOtherEdgesSolid) {
     setMap({"...", "..."});
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 1, -1), 0);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 1, -100), 0);
-    for (const auto& [c, r] : {std::pair{-1, 0}, {3, 0}, {1, 2}, {-1, -1}}) EXPECT_NE(TileRules::tileKind(TileCollision::tileAt(game::Game::current(), c, r)), 0);
-    EXPECT_FALSE(TileCollision::isSolidAt(game::Game::current(), 60, -1));
-    EXPECT_FALSE(TileCollision::isSolidAt(game::Game::current(), 60, -31));  // not truncated into row 0
-    EXPECT_TRUE(TileCollision::isSolidAt(game::Game::current(), -1, 10));
-    EXPECT_TRUE(TileCollision::isSolidAt(game::Game::current(), 120, 10));
-    EXPECT_TRUE(TileCollision::isSolidAt(game::Game::current(), 10, 64));
-    EXPECT_EQ(TileCollision::touchTile(game::Game::current(), 60, -5, TileCollision::CRASH), TileCollision::FREE);
-    TileCollision::setTile(game::Game::current(), -1, 0, 21);  // ignored
-    TileCollision::setTile(game::Game::current(), 5, 5, 21);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 0, 0), 0);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 1, -1), 0);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 1, -100), 0);
+    for (const auto& [c, r] : {std::pair{-1, 0}, {3, 0}, {1, 2}, {-1, -1}}) EXPECT_NE(TileRules::tileKind(TileCollision::tileAt(gametest::testGame(), c, r)), 0);
+    EXPECT_FALSE(TileCollision::isSolidAt(gametest::testGame(), 60, -1));
+    EXPECT_FALSE(TileCollision::isSolidAt(gametest::testGame(), 60, -31));  // not truncated into row 0
+    EXPECT_TRUE(TileCollision::isSolidAt(gametest::testGame(), -1, 10));
+    EXPECT_TRUE(TileCollision::isSolidAt(gametest::testGame(), 120, 10));
+    EXPECT_TRUE(TileCollision::isSolidAt(gametest::testGame(), 10, 64));
+    EXPECT_EQ(TileCollision::touchTile(gametest::testGame(), 60, -5, TileCollision::CRASH), TileCollision::FREE);
+    TileCollision::setTile(gametest::testGame(), -1, 0, 21);  // ignored
+    TileCollision::setTile(gametest::testGame(), 5, 5, 21);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 0, 0), 0);
 }
 
 // What a contact does to a breakable cell, by mover.
@@ -99,17 +99,17 @@ TEST_F(WorldTest, BreakablesByCodeAndMover) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " mode " + std::to_string(c.mode));
         setMap({"..", ".."});
-        auto& s = game::Game::current().world;
-        TileCollision::setTile(game::Game::current(), 1, 1, c.code);
+        auto& s = gametest::testGame().world;
+        TileCollision::setTile(gametest::testGame(), 1, 1, c.code);
         s.destroyedTiles = 0;
         s.tileSmashed = false;
         s.character.superSmash = c.superSmash;
-        EXPECT_EQ(TileCollision::touchTile(game::Game::current(), 45, 35, c.mode), c.result);
-        EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 1, 1), c.after);
+        EXPECT_EQ(TileCollision::touchTile(gametest::testGame(), 45, 35, c.mode), c.result);
+        EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 1, 1), c.after);
         EXPECT_EQ(s.destroyedTiles, c.destroyed);
         EXPECT_EQ(s.lastTile, c.code);
         EXPECT_EQ(s.tileSmashed, c.mode == TileCollision::CRASH && c.after != c.code);
-        GameWorld::clearEffects(game::Game::current());
+        GameWorld::clearEffects(gametest::testGame());
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(WorldTest, BreakablesByCodeAndMover) {
 TEST_F(WorldTest, SweepNeverEndsInsideASolidCell) {
     std::mt19937 rng(7);
     const char pieces[] = "....#b/\\c";
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     int swept = 0;
     for (int map = 0; map < 40; ++map) {
         std::vector<std::string> rows(12, std::string(16, '.'));
@@ -128,7 +128,7 @@ TEST_F(WorldTest, SweepNeverEndsInsideASolidCell) {
         s.crashStage = map % 2 == 0;
         auto cornersFree = [&](int x, int y, int w, int h) {
             for (const auto& [cx, cy] : {std::pair{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}})
-                if (TileCollision::touchTile(game::Game::current(), cx, cy, TileCollision::PROBE) != TileCollision::FREE) return false;
+                if (TileCollision::touchTile(gametest::testGame(), cx, cy, TileCollision::PROBE) != TileCollision::FREE) return false;
             return true;
         };
         for (int i = 0; i < 300; ++i) {
@@ -139,7 +139,7 @@ TEST_F(WorldTest, SweepNeverEndsInsideASolidCell) {
             const int dx = static_cast<int>(rng() % (400u << 16)) - (200 << 16), dy = static_cast<int>(rng() % (400u << 16)) - (200 << 16);
             const int mode = static_cast<int>(rng() % 3);
             const int x16 = (x << 16) + static_cast<int>(rng() % 65536), y16 = (y << 16) + static_cast<int>(rng() % 65536);
-            const int result = TileCollision::sweep(game::Game::current(), x16, y16, w, h, dx, dy, mode);
+            const int result = TileCollision::sweep(gametest::testGame(), x16, y16, w, h, dx, dy, mode);
             ++swept;
             ASSERT_GE(result, 0);
             ASSERT_LE(result, 3);
@@ -159,45 +159,45 @@ TEST_F(WorldTest, SweepNeverEndsInsideASolidCell) {
 
 TEST_F(WorldTest, SweepStepsEdgesAndNeighbours) {
     setMap({"......", "......", "..c...", "######"});
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     // Less than a pixel still tests one step; a box inside a wall stays.
-    EXPECT_EQ(TileCollision::sweep(game::Game::current(), 80 << 16, 60 << 16, 10, 10, 0x8000, 0, TileCollision::PROBE), TileCollision::WALL);
+    EXPECT_EQ(TileCollision::sweep(gametest::testGame(), 80 << 16, 60 << 16, 10, 10, 0x8000, 0, TileCollision::PROBE), TileCollision::WALL);
     EXPECT_EQ(s.allowedMoveX, 0);
     // Falling onto the floor: stopped above it with an upward normal.
-    EXPECT_EQ(TileCollision::sweep(game::Game::current(), 5 << 16, 40 << 16, 10, 10, 0, 100 << 16, TileCollision::PROBE), TileCollision::WALL);
+    EXPECT_EQ(TileCollision::sweep(gametest::testGame(), 5 << 16, 40 << 16, 10, 10, 0, 100 << 16, TileCollision::PROBE), TileCollision::WALL);
     EXPECT_EQ(s.allowedMoveY >> 16, 45);  // bottom at 95, the row above the floor
     EXPECT_EQ(s.contactNormalY, -256);
     EXPECT_EQ(s.friction, 0);  // probes read no surface
     // Leaving the map: edge surface; above the map only the crash stage may go.
-    EXPECT_EQ(TileCollision::sweep(game::Game::current(), 5 << 16, 5 << 16, 10, 10, 0, -20 << 16, TileCollision::SWING), TileCollision::EDGE);
+    EXPECT_EQ(TileCollision::sweep(gametest::testGame(), 5 << 16, 5 << 16, 10, 10, 0, -20 << 16, TileCollision::SWING), TileCollision::EDGE);
     EXPECT_EQ(s.friction, TileCollision::kEdgeSurface);
     EXPECT_EQ(s.contactNormalY, 256);
     s.crashStage = true;
-    EXPECT_EQ(TileCollision::sweep(game::Game::current(), 5 << 16, 5 << 16, 10, 10, 0, -20 << 16, TileCollision::CRASH), TileCollision::FREE);
-    EXPECT_EQ(TileCollision::sweep(game::Game::current(), 5 << 16, 5 << 16, 10, 10, -20 << 16, 0, TileCollision::CRASH), TileCollision::EDGE);
+    EXPECT_EQ(TileCollision::sweep(gametest::testGame(), 5 << 16, 5 << 16, 10, 10, 0, -20 << 16, TileCollision::CRASH), TileCollision::FREE);
+    EXPECT_EQ(TileCollision::sweep(gametest::testGame(), 5 << 16, 5 << 16, 10, 10, -20 << 16, 0, TileCollision::CRASH), TileCollision::EDGE);
     EXPECT_EQ(s.contactNormalX, 256);
     // With the neighbour unlock a crash contact smashes around it.
     s.unlocks = TileCollision::kUnlockSmashNeighbours;
-    TileCollision::setTile(game::Game::current(), 1, 2, 1);
-    TileCollision::setTile(game::Game::current(), 3, 2, 17);
-    EXPECT_EQ(TileCollision::sweep(game::Game::current(), 85 << 16, 40 << 16, 10, 10, 0, 40 << 16, TileCollision::CRASH), TileCollision::WALL);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 2, 2), 0);  // 2 -> 3 by the contact, then 3 -> 0
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 1, 2), 67);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 3, 2), 0);
-    EXPECT_EQ(TileCollision::tileAt(game::Game::current(), 2, 3), 21);
+    TileCollision::setTile(gametest::testGame(), 1, 2, 1);
+    TileCollision::setTile(gametest::testGame(), 3, 2, 17);
+    EXPECT_EQ(TileCollision::sweep(gametest::testGame(), 85 << 16, 40 << 16, 10, 10, 0, 40 << 16, TileCollision::CRASH), TileCollision::WALL);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 2, 2), 0);  // 2 -> 3 by the contact, then 3 -> 0
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 1, 2), 67);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 3, 2), 0);
+    EXPECT_EQ(TileCollision::tileAt(gametest::testGame(), 2, 3), 21);
 }
 
 TEST_F(WorldTest, SlopesGiveTheirNormalAndBounceAlongIt) {
     setMap({"....", "./..", "####"});
-    auto& s = game::Game::current().world;
+    auto& s = gametest::testGame().world;
     // A box dropping onto the slope's open face (kind 3, lower right).
-    const int result = TileCollision::sweep(game::Game::current(), 60 << 16, 10 << 16, 8, 8, 0, 60 << 16, TileCollision::CRASH);
+    const int result = TileCollision::sweep(gametest::testGame(), 60 << 16, 10 << 16, 8, 8, 0, 60 << 16, TileCollision::CRASH);
     ASSERT_EQ(result, TileCollision::SLOPE);
     EXPECT_EQ(s.contactNormalX, -160);
     EXPECT_EQ(s.contactNormalY, -200);
     EXPECT_EQ(s.lastTile, 25);
     int vx = 0, vy = 5000;
-    TileCollision::bounce(game::Game::current(), vx, vy);
+    TileCollision::bounce(gametest::testGame(), vx, vy);
     EXPECT_LT(vx, 0);  // thrown towards the open side
     EXPECT_LT(std::abs(vy), 5000);
     // A flat floor: full friction keeps the horizontal speed, half
@@ -205,7 +205,7 @@ TEST_F(WorldTest, SlopesGiveTheirNormalAndBounceAlongIt) {
     // length is taken odd, 257).
     s.contactNormalX = 0, s.contactNormalY = -256, s.friction = 256, s.restitution = 128;
     vx = 1000, vy = 4000;
-    TileCollision::bounce(game::Game::current(), vx, vy);
+    TileCollision::bounce(gametest::testGame(), vx, vy);
     EXPECT_EQ(vx, 992);
     EXPECT_EQ(vy, -1985);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestGame.h"
 #include "TarvokinEmu/Emulator.h"
 #include "game/Game.h"
 #include "game/MainCanvas.h"
@@ -46,18 +47,18 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TarvokinEmu::Emulator::resetClassState();
-        Game::startFresh();
-        game::Game::current().world.random.seed = 0;
+        gametest::freshGame();
+        gametest::testGame().world.random.seed = 0;
         platform::Console::redirect(&out_, nullptr);
     }
     void TearDown() override {
         platform::Console::redirect(nullptr, nullptr);
-        Game::startFresh();
+        gametest::freshGame();
     }
 
     // Puts a map straight into the world (40 x 32 cells).
     static void setMap(const std::vector<std::string>& rows) {
-        auto& s = game::Game::current().world;
+        auto& s = gametest::testGame().world;
         s.mapRows = static_cast<int>(rows.size());
         s.mapCols = static_cast<int>(rows.at(0).size());
         s.tileMap.clear();
