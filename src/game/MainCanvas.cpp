@@ -56,6 +56,12 @@ int MainCanvas::keyToDigit(const Game& game, int keyCode) {
     case FIRE: return '5';
     case RIGHT: return '6';
     case DOWN: return '8';
+    default: break;
+    }
+    // The keypad's own steering digits act as themselves, so that 5 takes
+    // off in the crash stage and confirms in menus as it fires the bat.
+    switch (keyCode) {
+    case '2': case '4': case '5': case '6': case '8': return keyCode;
     default: return 0;
     }
 }

@@ -167,7 +167,10 @@ TEST_F(Spine, KeyToDigitByGameAction) {
     EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -5), '5');
     EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -4), '6');
     EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), -2), '8');
-    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), '5'), 0);
+    // The keypad's steering digits stand for themselves; other digits steer nothing.
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), '5'), '5');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), '8'), '8');
+    EXPECT_EQ(MainCanvas::keyToDigit(game_->game(), '3'), 0);
 }
 
 TEST_F(Spine, FrameTimesAreAveragedOverEightAndCapped) {

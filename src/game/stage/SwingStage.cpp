@@ -861,7 +861,6 @@ void SwingStage::key(Game& game, int code, int type) {
         return;
     }
     int digit = MainCanvas::keyToDigit(game, code);
-    if (digit == 0 && code >= '0' && code <= '9') digit = code;
     int bit = 0;
     switch (digit) {
         case '5': bit = kHeldFire; break;

@@ -201,29 +201,32 @@ using game::TextPanel;
 
 // "More games" opens the web page the build names; without one the main
 // menu has no such row, About takes the place below Options, and Up and
-// Down still walk every row, wrapping.
+// Down still walk every row, wrapping. The second walk uses the keypad's
+// 8, 2 and 5, which steer and choose like the arrows and fire.
 TEST_F(FlowTest, MoreGamesIsThereOnlyWithAWebPage) {
     const std::string page = Menus::moreGamesUrl();
     for (const std::string& url : {std::string("https://example.net/"), std::string()}) {
+        const bool keypad = url.empty();
+        const int down = keypad ? '8' : DOWN, up = keypad ? '2' : UP, fire = keypad ? '5' : FIRE;
         Menus::setMoreGamesUrl(url);
         bootToMainMenu();
         TextPanel& main = *MenuPanels::panel(gametest::testGame(), 2);
         EXPECT_EQ(main.item(6).action == MenuPanels::ACT_MORE_GAMES, !url.empty()) << url;
         const int about = url.empty() ? 7 : 8;
         EXPECT_EQ(main.item(about).action, 22) << url;
-        const std::vector<int> down = url.empty() ? std::vector<int>{3, 5, 7, 1} : std::vector<int>{3, 5, 6, 8, 1};
+        const std::vector<int> rows = url.empty() ? std::vector<int>{3, 5, 7, 1} : std::vector<int>{3, 5, 6, 8, 1};
         std::vector<int> walked;
         main.selectItem(1);
-        for (std::size_t i = 0; i < down.size(); ++i) {
-            press(DOWN);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            press(down);
             frame();
             walked.push_back(main.selected());
         }
-        EXPECT_EQ(walked, down) << url;
-        press(UP);
+        EXPECT_EQ(walked, rows) << url;
+        press(up);
         frame();
         EXPECT_EQ(main.selected(), about) << url;
-        press(FIRE);
+        press(fire);
         frames(4);
         EXPECT_EQ(menu(), 22) << url;
         resetGame();
